@@ -1,0 +1,32 @@
+# Orvantis: top-level commands. Each one installs what it needs first.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build test demo bench fuzz clean format
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	bash tools/run-tests.sh $(BUILD_DIR)
+
+demo: build
+	bash tools/demo.sh $(BUILD_DIR)
+
+bench: build
+	@bash tools/install-deps.sh --bench
+	bash bench/run.sh $(BUILD_DIR)
+
+format:
+	find app window media player_ui course exam library downloads settings overlays platform tools tests bench \
+	  -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

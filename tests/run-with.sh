@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs one test command with a private environment and the services it needs:
+#   --x      a private Xvfb server (1920x1080x24, Mesa GL); otherwise Qt's offscreen platform
+#   --pulse  a private PulseAudio daemon with a null sink "out" (monitor "out.monitor")
+#   --net    a private network and mount namespace with the program's host names on loopback
+#            (tests/net/hosts and tests/net/certs are bound over /etc/hosts and /etc/ssl/certs)
+# Every service started here is stopped when the command ends.
+# The test sees ORV_TEST_TMP, a private folder removed afterwards, and XDG_* folders inside it,
+# so the program's per-user data folder is fresh for every test.
+set -uo pipefail
+want_x=0; want_pulse=0; want_net=0
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --x) want_x=1 ;;
+    --pulse) want_pulse=1 ;;
+    --net) want_net=1 ;;
+    --) shift; break ;;
+    *) echo "run-with.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+here="$(cd "$(dirname "$0")" && pwd)"
+
+if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
+    # Re-enter this script inside a private network and mount namespace.
+    export ORV_IN_NETNS=1
+    args=()
+    [[ $want_x -eq 1 ]] && args+=(--x)
+    [[ $want_pulse -eq 1 ]] && args+=(--pulse)
+    exec unshare --net --mount --fork bash -c '
+        set -e
+        ip link set lo up
+        if [[ -f "$0/net/hosts" ]]; then mount --bind "$0/net/hosts" /etc/hosts; fi
+        if [[ -d "$ORV_NET_CERTS" ]]; then mount --bind "$ORV_NET_CERTS" /etc/ssl/certs; fi
+        shift
+        exec bash "$0/run-with.sh" "$@"' "$here" "${args[@]}" -- "$@"
+fi
+
+export ORV_TEST_TMP="$(mktemp -d /tmp/orvtest.XXXXXX)"
+export HOME="$ORV_TEST_TMP/home"
+export XDG_DATA_HOME="$ORV_TEST_TMP/data"
+export XDG_CONFIG_HOME="$ORV_TEST_TMP/config"
+export XDG_CACHE_HOME="$ORV_TEST_TMP/cache"
+export XDG_RUNTIME_DIR="$ORV_TEST_TMP/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    if [[ $want_pulse -eq 1 ]]; then pulseaudio --kill 2>/dev/null; fi
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+    rm -rf "$ORV_TEST_TMP"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+if [[ $want_x -eq 1 ]]; then
+    exec 7>"$ORV_TEST_TMP/display"
+    Xvfb -displayfd 7 -screen 0 1920x1080x24 -nolisten tcp +extension GLX -noreset \
+        >"$ORV_TEST_TMP/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 200); do
+        [[ -s "$ORV_TEST_TMP/display" ]] && break
+        sleep 0.05
+    done
+    exec 7>&-
+    num="$(head -n1 "$ORV_TEST_TMP/display")"
+    if [[ -z "$num" ]]; then echo "run-with.sh: Xvfb did not start" >&2; cat "$ORV_TEST_TMP/xvfb.log" >&2; exit 1; fi
+    export DISPLAY=":$num"
+    export QT_QPA_PLATFORM=xcb
+    export LIBGL_ALWAYS_SOFTWARE=1
+else
+    export QT_QPA_PLATFORM=offscreen
+fi
+
+if [[ $want_pulse -eq 1 ]]; then
+    pulseaudio --daemonize=yes --exit-idle-time=-1 --system=false -n \
+        --load="module-null-sink sink_name=out rate=48000" \
+        --load=module-native-protocol-unix \
+        --log-target=file:"$ORV_TEST_TMP/pulse.log" >/dev/null 2>&1 ||
+        { echo "run-with.sh: pulseaudio did not start" >&2; cat "$ORV_TEST_TMP/pulse.log" >&2; exit 1; }
+    for _ in $(seq 1 100); do
+        pactl info >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    pactl set-default-sink out >/dev/null 2>&1 || true
+fi
+
+"$@" &
+child=$!
+pids+=($child)
+wait $child
+rc=$?
+exit $rc
