@@ -1,0 +1,35 @@
+#pragma once
+#include <QPalette>
+#include <QString>
+
+class Config;
+class QApplication;
+class QTranslator;
+
+// The program's start-up sequence and its pieces. `Run` is the whole of `main`; the
+// pieces are public so that they can be driven one by one.
+class Start final {
+public:
+    static int Run(int argc, char** argv);
+
+    // Process settings that must be made before the application object exists.
+    static void PrepareProcess();
+    // Fonts, identity, icon, palette and the global style sheet.
+    static void SetupApplication(QApplication& app);
+    static QPalette Palette();
+    static QString StyleSheet();
+
+    // The modal "DbErr." dialog shown when the database cannot be opened; returns its result.
+    static int DatabaseFailure();
+
+    // Asks for the interface language when none is stored yet, stores the answer and
+    // derives the site address from it.
+    static void SetLanguage(Config& config);
+    // One entry of the "&"-separated list: the entry itself. Otherwise the learner picks
+    // one in a dialog; the row current when it closes, however it closes, is the answer.
+    static QString ChooseLanguage(const QString& list, const QString& defaultCode);
+    // Loads and installs the translation of the language and sets the direction flag.
+    static void InstallTranslation(QTranslator& translator, Config& config);
+
+    Start() = delete;
+};

@@ -1,0 +1,44 @@
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+#ifdef Q_OS_LINUX
+#include "platform/PlatformLinux.h"
+#endif
+
+#ifndef Q_OS_LINUX
+namespace {
+// Does nothing: for systems without any of the services.
+class PlatformNone final : public Platform {
+public:
+    using Platform::Platform;
+    void GrabMediaKey(QWidget*) override {}
+    void KeepAwake(Awake) override {}
+};
+} // namespace
+#endif
+
+Platform* Platform::Get() {
+    static QPointer<Platform> instance;
+    if (!instance) {
+#ifdef Q_OS_LINUX
+        instance = new PlatformLinux(QCoreApplication::instance());
+#else
+        instance = new PlatformNone(QCoreApplication::instance());
+#endif
+    }
+    return instance;
+}
+
+void Platform::SetTopmost(QWidget* window, bool on) {
+    // Changing the flags hides the window; show it again where and as it was.
+    const QRect geometry = window->geometry();
+    const Qt::WindowStates state = window->windowState();
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window->setGeometry(geometry);
+    window->setWindowState(state);
+    if (visible) window->show();
+}
