@@ -1,0 +1,98 @@
+#include "media/ByteSource.h"
+
+#include "media/CacheName.h"
+#include "media/EX.h"
+#include "media/FetchState.h"
+#include "media/PlayControl.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+}
+
+namespace {
+constexpr unsigned long kPollMs = 50;
+
+[[noreturn]] void Fail(int code, int value) {
+    throw EX{code, value, QString()};
+}
+} // namespace
+
+ByteSource::Header ByteSource::ReadHeader(QFile& file, QMutex& lock) {
+    char block[CacheName::kHeaderProbe];
+    qint64 got;
+    {
+        QMutexLocker locker(&lock);
+        if (!file.seek(0)) Fail(12, file.error());
+        got = file.read(block, sizeof block);
+        if (got < 0) Fail(12, file.error());
+    }
+    if (got < CacheName::kShortestHeader) Fail(12, 99);
+    Header header;
+    header.variant = static_cast<signed char>(block[0]);
+    header.length = CacheName::HeaderLength(header.variant);
+    if (header.length < 0) Fail(581, 0);
+    return header;
+}
+
+ByteSource::ByteSource(QFile& file, FetchState& fetch, PlayControl& play, int headerLength,
+                       qint64 size, qint64 readAhead)
+    : file_(file), fetch_(fetch), play_(play), headerLength_(headerLength), size_(size),
+      readAhead_(readAhead) {}
+
+void ByteSource::ThrowIfStopping() const {
+    if (play_.Stopping()) Fail(0, 0);
+}
+
+// The fetcher is behind the reader: let the decoded frames play out, then wait until
+// pcache MiB more (or the rest of the file) is on disk, so that playback resumes with a
+// cushion instead of stalling on every packet.
+void ByteSource::WaitForBytes() {
+    while (play_.PlayerHasFrames()) {
+        ThrowIfStopping();
+        QThread::msleep(kPollMs);
+    }
+    const qint64 start = fetch_.Present();
+    const qint64 remaining = headerLength_ + size_ - start;
+    const qint64 deficit = qMax<qint64>(position_ - start, 0);
+    const qint64 want = qMin(remaining, readAhead_ + deficit);
+    for (;;) {
+        ThrowIfStopping();
+        if (play_.SeekPending()) break;
+        const qint64 got = fetch_.Present() - start;
+        if (got >= want) break;
+        if (const int error = fetch_.Error()) Fail(error, file_.error());
+        play_.ReportLoading(double(got) / double(want), fetch_.StatusText());
+        QThread::msleep(kPollMs);
+    }
+    play_.ReportLoading(1.0, QString());
+}
+
+int ByteSource::Read(uint8_t* buffer, int n) {
+    ThrowIfStopping();
+    if (fetch_.Present() - position_ < kBufferSize) {
+        WaitForBytes();
+        if (play_.SeekPending()) return AVERROR(EAGAIN);
+    }
+    qint64 got;
+    {
+        QMutexLocker locker(&fetch_.FileLock());
+        if (!file_.seek(headerLength_ + position_)) Fail(12, file_.error());
+        got = file_.read(reinterpret_cast<char*>(buffer), n);
+        if (got < 0) Fail(12, file_.error());
+    }
+    position_ += got;
+    return got > 0 ? int(got) : AVERROR_EOF;
+}
+
+int64_t ByteSource::Seek(int64_t offset, int whence) {
+    ThrowIfStopping();
+    if (whence & AVSEEK_SIZE) return size_;
+    position_ = offset;
+    return 0;
+}

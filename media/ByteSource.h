@@ -1,0 +1,61 @@
+#pragma once
+#include <QtGlobal>
+#include <cstdint>
+
+class FetchState;
+class PlayControl;
+class QFile;
+class QMutex;
+
+// The container bytes of one cache file, as the reader sees them: read position p is file
+// offset H + p, so the header block is invisible. The file may still be filling; Read
+// waits for bytes that are not on disk yet and reports the wait through PlayControl.
+//
+// Runs on the Decoder's thread only. A condition that ends the play (stopping, the
+// fetcher's error, a failed file read) is thrown as EX. Nothing between the throw and the
+// play routine is a C frame: the reader calls Read directly, never through FFmpeg's I/O.
+class ByteSource final {
+public:
+    // The reader's buffer; also the least number of bytes ahead of the read position
+    // below which Read starts waiting for the fetcher.
+    static constexpr int kBufferSize = 131072;
+
+    struct Header {
+        int variant = 0;
+        int length = 0;
+    };
+    // Reads the header block at the start of the file under the fetcher's file lock.
+    // Throws EX 12 (file error code) when positioning or reading fails, EX 12 value 99
+    // when fewer than 184 bytes are there, EX 581 for a variant this program cannot read.
+    static Header ReadHeader(QFile& file, QMutex& lock);
+
+    // headerLength: H of the file's variant; size: the container's length (the item's
+    // size); readAhead: bytes to wait for beyond the read position (pcache MiB).
+    ByteSource(QFile& file, FetchState& fetch, PlayControl& play, int headerLength, qint64 size,
+               qint64 readAhead);
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
+
+    // Reads up to n bytes at the read position. Returns the count, AVERROR_EOF when none
+    // are left, or AVERROR(EAGAIN) when a seek became pending while waiting.
+    int Read(uint8_t* buffer, int n);
+    // whence AVSEEK_SIZE: the container's size; otherwise offset becomes the read position
+    // (every seek is absolute) and 0 is returned.
+    int64_t Seek(int64_t offset, int whence);
+
+    qint64 Position() const { return position_; }
+    qint64 Size() const { return size_; }
+    int HeaderLength() const { return headerLength_; }
+
+private:
+    void ThrowIfStopping() const;
+    void WaitForBytes();
+
+    QFile& file_;
+    FetchState& fetch_;
+    PlayControl& play_;
+    const int headerLength_;
+    const qint64 size_;
+    const qint64 readAhead_;
+    qint64 position_ = 0;
+};

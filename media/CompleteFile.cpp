@@ -1,0 +1,5 @@
+#include "media/CompleteFile.h"
+
+#include <QFile>
+
+CompleteFile::CompleteFile(QFile& file) : present_(file.size()) {}

@@ -1,0 +1,172 @@
+#include "media/Player.h"
+
+#include <QAudioOutput>
+#include <QIODevice>
+#include <QMutexLocker>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace {
+constexpr unsigned long kPollMs = 3;
+
+bool Failing(const QAudioOutput& out) {
+    const QAudio::Error e = out.error();
+    return e != QAudio::NoError && e != QAudio::UnderrunError;
+}
+} // namespace
+
+Player::Player(std::atomic<bool>& stopping, QObject* parent)
+    : QThread(parent), stopping_(stopping) {}
+
+Player::~Player() {
+    Stop();
+    wait();
+}
+
+void Player::Begin(const QAudioDeviceInfo& device, const QAudioFormat& format) {
+    wait();
+    device_ = device;
+    format_ = format;
+    running_ = true;
+    playing_ = true;
+    start(QThread::TimeCriticalPriority);
+}
+
+void Player::Stop() {
+    QMutexLocker locker(&mutex_);
+    running_ = false;
+    playing_ = true;
+    frameReady_.wakeOne();
+    spaceFree_.wakeOne();
+    resume_.wakeOne();
+    ClearLocked();
+    spaceFree_.wakeOne();
+}
+
+void Player::ClearLocked() {
+    for (AVFrame* f : queue_)
+        av_frame_free(&f);
+    queue_.clear();
+}
+
+void Player::Push(AVFrame* frame) {
+    QMutexLocker locker(&mutex_);
+    if (int(queue_.size()) > kQueueLimit && running_) spaceFree_.wait(&mutex_);
+    if (!running_) {
+        av_frame_free(&frame);
+        return;
+    }
+    queue_.push_back(frame);
+    frameReady_.wakeOne();
+}
+
+void Player::Clear() {
+    QMutexLocker locker(&mutex_);
+    ClearLocked();
+    spaceFree_.wakeOne();
+}
+
+void Player::Flush() {
+    QMutexLocker locker(&mutex_);
+    ClearLocked();
+    flushed_ = true;
+    resume_.wakeOne();
+    spaceFree_.wakeOne();
+}
+
+void Player::SetPlaying(bool playing) {
+    QMutexLocker locker(&mutex_);
+    playing_ = playing;
+    if (playing) resume_.wakeOne();
+}
+
+int Player::Count() const {
+    QMutexLocker locker(&mutex_);
+    return int(queue_.size());
+}
+
+bool Player::HasFrames() const {
+    return running_ && Count() > 0;
+}
+
+void Player::run() {
+    flushed_ = false;
+    const int frameBytes = format_.bytesPerFrame();
+    auto out = std::make_unique<QAudioOutput>(device_, format_);
+    // A short device buffer lets a pause, seek or stop be heard at once.
+    out->setBufferSize(format_.sampleRate() * frameBytes / 10);
+    QIODevice* device = out->start();
+    if (!device || Failing(*out)) {
+        const int error = device ? int(out->error()) : int(QAudio::OpenError);
+        out.reset();
+        Fail(error == QAudio::NoError ? int(QAudio::OpenError) : error);
+        return;
+    }
+    const int period = qMax(out->periodSize(), frameBytes);
+    // Fixed size: nothing in the loop allocates but the frames themselves.
+    std::vector<char> fifo(size_t(2 * qMax(out->bufferSize(), period)));
+    size_t filled = 0;
+
+    while (running_) {
+        QMutexLocker locker(&mutex_);
+        if (!playing_ && !flushed_) {
+            resume_.wait(&mutex_);
+            if (!playing_ && !flushed_) continue; // woken for nothing: still paused
+        }
+        if (queue_.empty() && running_) frameReady_.wait(&mutex_);
+        if (queue_.empty() || !running_) continue;
+        AVFrame* frame = queue_.front();
+        queue_.pop_front();
+        spaceFree_.wakeOne();
+        locker.unlock();
+
+        if (frame->width != 0) {
+            flushed_ = false;
+            Q_EMIT Paint(frame);
+            continue;
+        }
+        if (flushed_) {
+            av_frame_free(&frame);
+            continue;
+        }
+        if (Failing(*out)) {
+            av_frame_free(&frame);
+            break;
+        }
+        const size_t bytes = size_t(frameBytes) * size_t(qMax(frame->nb_samples, 0));
+        if (filled + bytes <= fifo.size()) {
+            std::memcpy(fifo.data() + filled, frame->data[0], bytes);
+            filled += bytes;
+        }
+        av_frame_free(&frame);
+        size_t taken = 0;
+        while (filled - taken >= size_t(period) && running_) {
+            // Polling keeps the thread responsive to a stop; a blocking write would not.
+            while (out->bytesFree() < period && running_ && !Failing(*out))
+                QThread::msleep(kPollMs);
+            if (!running_ || Failing(*out)) break;
+            device->write(fifo.data() + taken, period);
+            taken += size_t(period);
+        }
+        if (Failing(*out)) break;
+        if (taken > 0) {
+            std::memmove(fifo.data(), fifo.data() + taken, filled - taken);
+            filled -= taken;
+        }
+    }
+    const bool failed = running_ && Failing(*out);
+    const int error = int(out->error());
+    out.reset();
+    if (failed) Fail(error);
+}
+
+void Player::Fail(int error) {
+    stopping_ = true;
+    Stop();
+    Q_EMIT Failed(4, error, QString());
+}

@@ -1,0 +1,67 @@
+// velq: makes and inspects course media cache files.
+//   velq pack IN.mp4 OUT.velq [--variant 0..3] [--audio-only]
+//   velq info FILE [--rows N]
+//   velq verify FILE
+#include "VelqInspector.h"
+#include "VelqPacker.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+int Usage(QTextStream& err) {
+    err << "usage: velq pack IN.mp4 OUT.velq [--variant 0..3] [--audio-only]\n"
+           "       velq info FILE [--rows N]\n"
+           "       velq verify FILE"
+        << Qt::endl;
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    av_log_set_level(AV_LOG_ERROR);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) return Usage(err);
+    const QString command = args.takeFirst();
+
+    if (command == QLatin1String("pack")) {
+        VelqPacker::Options options;
+        QStringList files;
+        for (int i = 0; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--audio-only")) {
+                options.audioOnly = true;
+            } else if (args[i] == QLatin1String("--variant") && i + 1 < args.size()) {
+                bool ok = false;
+                options.variant = args[++i].toInt(&ok);
+                if (!ok || options.variant < 0 || options.variant > 3) return Usage(err);
+            } else {
+                files << args[i];
+            }
+        }
+        if (files.size() != 2) return Usage(err);
+        const QString fault = VelqPacker::Pack(files[0], files[1], options);
+        if (!fault.isEmpty()) {
+            err << "velq pack: " << fault << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+    if (command == QLatin1String("info") && !args.isEmpty()) {
+        int rows = 10;
+        if (args.size() == 3 && args[1] == QLatin1String("--rows"))
+            rows = args[2].toInt();
+        else if (args.size() != 1)
+            return Usage(err);
+        return VelqInspector::Info(args[0], rows, out, err);
+    }
+    if (command == QLatin1String("verify") && args.size() == 1)
+        return VelqInspector::Verify(args[0], out, err);
+    return Usage(err);
+}
