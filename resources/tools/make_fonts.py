@@ -70,13 +70,31 @@ def subset_font(path):
     return buf
 
 
+def notices(paths):
+    """Copyright (0), licence (13) and licence address (14) of every source, without repeats."""
+    found = {0: [], 13: [], 14: []}
+    for path in paths:
+        names = TTFont(path)["name"]
+        for nid in found:
+            rec = names.getName(nid, 3, 1, 0x409) or names.getName(nid, 1, 0, 0)
+            if rec is not None and str(rec) not in found[nid]:
+                found[nid].append(str(rec))
+    return {nid: "\n".join(texts) for nid, texts in found.items() if texts}
+
+
 def merge(latin_path, arabic_path):
     parts = [subset_font(latin_path), subset_font(arabic_path)]
     font = Merger().merge(parts)
     buf = io.BytesIO()
     font.save(buf)
     buf.seek(0)
-    return TTFont(buf)
+    font = TTFont(buf)
+    # The merged name table is the Latin source's; keep the notices of both sources.
+    for nid, text in notices([latin_path, arabic_path]).items():
+        font["name"].removeNames(nameID=nid)
+        font["name"].setName(text, nid, 3, 1, 0x409)
+        font["name"].setName(text, nid, 1, 0, 0)
+    return font
 
 
 def set_metrics(font):

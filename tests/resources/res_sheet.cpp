@@ -29,9 +29,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < paths.size(); ++i) {
         const int x = (i % cols) * cell, y = (i / cols) * cell;
         if (paths[i].endsWith("_b.svg")) p.fillRect(x + 20, y + 8, 72, 72, QColor("#ddd"));
-        QSvgRenderer r(paths[i]);
-        r.render(&p, QRectF(x + 26, y + 14, 60, 60));
-        r.render(&p, QRectF(x + 4, y + 86, 16, 16));
+        if (paths[i].endsWith(".png")) {
+            const QImage img(paths[i]);
+            p.drawImage(QPointF(x + 56 - img.width() / 2.0, y + 44 - img.height() / 2.0), img);
+        } else {
+            QSvgRenderer r(paths[i]);
+            r.render(&p, QRectF(x + 26, y + 14, 60, 60));
+            r.render(&p, QRectF(x + 4, y + 86, 16, 16));
+        }
         p.drawText(QRect(x + 22, y + 84, cell - 24, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    paths[i].mid(2));
     }

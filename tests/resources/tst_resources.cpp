@@ -80,6 +80,8 @@ private Q_SLOTS:
     void volumeWaves();
     void skin_data();
     void skin();
+    void spinArrows_data();
+    void spinArrows();
 };
 
 void TestResources::fontFace_data() {
@@ -375,6 +377,35 @@ void TestResources::skin() {
     const QImage img = QPixmap(path).scaled(110, 110).toImage();
     QVERIFY(litPixels(img) > 110 * 110 / 8);
     QVERIFY(!QIcon(path).pixmap(32, 32).isNull());
+}
+
+void TestResources::spinArrows_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("up");
+    QTest::newRow("up") << ":/img/arw_up.png" << QSize(10, 6) << true;
+    QTest::newRow("up 2x") << ":/img/arw_up@2x.png" << QSize(20, 12) << true;
+    QTest::newRow("down") << ":/img/arw_down.png" << QSize(10, 6) << false;
+    QTest::newRow("down 2x") << ":/img/arw_down@2x.png" << QSize(20, 12) << false;
+}
+
+void TestResources::spinArrows() {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(bool, up);
+    const QImage img(path);
+    QCOMPARE(img.size(), size);
+    QCOMPARE(strokeColour(img), QColor(Qt::white));
+    auto rowAlpha = [&](int y) {
+        int sum = 0;
+        for (int x = 0; x < img.width(); ++x)
+            sum += qAlpha(img.pixel(x, y));
+        return sum;
+    };
+    // The wide end of the triangle is at the bottom for "up", at the top for "down".
+    const int top = rowAlpha(0), bottom = rowAlpha(img.height() - 1);
+    QVERIFY2(up ? bottom > 4 * top : top > 4 * bottom,
+             qPrintable(QString("%1 %2").arg(top).arg(bottom)));
 }
 
 QTEST_MAIN(TestResources)
