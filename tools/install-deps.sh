@@ -13,7 +13,7 @@ PKGS=(
   libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev
   libswresample-dev libswscale-dev
   # fonts made at build time
-  python3 python3-fonttools fonts-noto-core fonts-dejavu-core
+  python3 python3-fonttools fonts-noto-core fonts-dejavu-core fonts-dejavu-extra
   # test services and tools
   xvfb xauth libgl1-mesa-dri x11-utils imagemagick
   pulseaudio pulseaudio-utils sox ffmpeg sqlite3
