@@ -42,7 +42,7 @@ bool AudioClip::Prepare(int rate) {
     if (rate <= 0) return false;
     const int inSamples = qMin(kSourceSamples, int(pcm_.size() / 2));
     SwrContext* swr = nullptr;
-    const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, rate, &mono, AV_SAMPLE_FMT_S16,
                             kSourceRate, 0, nullptr) < 0 ||
         swr_init(swr) < 0) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <QString>
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 struct AVCodecContext;
 struct AVFilterContext;
 struct AVFilterGraph;
 struct AVFrame;
-struct AVRational;
 class AudioFormat;
 
 // The audio filter graph of one play: ain -> atempo -> avolume -> aformat -> aout. Rate

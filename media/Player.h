@@ -8,6 +8,9 @@
 #include <deque>
 
 struct AVFrame;
+// Frames cross threads in queued signals.
+Q_DECLARE_OPAQUE_POINTER(AVFrame*)
+Q_DECLARE_METATYPE(AVFrame*)
 
 // The presentation thread of one play. Audio and video frames share one queue in decode
 // order; the blocking writes to the sound device pace everything, so there is no clock:

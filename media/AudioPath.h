@@ -1,0 +1,59 @@
+#pragma once
+#include "media/AudioGraph.h"
+
+#include <QString>
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+class AudioClip;
+class Player;
+
+// The sound of one play: the AAC decoder, the clip references, and the graph that turns
+// the decoded frames into the output's rate, tempo, volume and format before they are
+// queued for the Player. Decoder thread only.
+class AudioPath final {
+public:
+    struct Settings {
+        QString device;    // adevice
+        int rate = 0;      // arate, 0 for the device's preferred rate
+        QString sample;    // asample
+        bool mono = false; // amono
+    };
+
+    AudioPath(AudioClip& clip, Player& player);
+    ~AudioPath();
+    AudioPath(const AudioPath&) = delete;
+    AudioPath& operator=(const AudioPath&) = delete;
+
+    // Sets up decoder and graph for the stream and starts the Player on the chosen
+    // output. Throws EX 640-659.
+    void Setup(const AVStream& stream, double tempo, double volume, const Settings& settings);
+    // Turns a packet into sound: a clip reference takes its samples from the clip, other
+    // packets are decoded. False when the packet gives no sound (it is then skipped).
+    bool Decode(const AVPacket& packet);
+    // Runs the frame of the last Decode through the graph and queues what comes out.
+    void Deliver();
+    // After a seek: the decoder forgets what it held.
+    void Flush();
+    void SetTempo(double rate) { graph_.SetTempo(rate); }
+    void SetVolume(double volume) { graph_.SetVolume(volume); }
+    bool Ready() const { return decoder_ != nullptr && graph_.Built(); }
+    // The stream's time base, numerator and denominator.
+    int TimeBaseNum() const { return timeBaseNum_; }
+    int TimeBaseDen() const { return timeBaseDen_; }
+    void Free();
+
+private:
+    AudioClip& clip_;
+    Player& player_;
+    AVCodecContext* decoder_ = nullptr;
+    AudioGraph graph_;
+    AVFrame* decoded_ = nullptr; // the frame the decoder fills
+    AVFrame* like_ = nullptr;    // properties of the last decoded frame, without samples
+    AVFrame* clipFrame_ = nullptr;
+    AVFrame* current_ = nullptr; // what Deliver hands to the graph
+    int timeBaseNum_ = 1;
+    int timeBaseDen_ = 1;
+};
