@@ -316,6 +316,11 @@ def build(latin, arabic, style, weight, icons, out):
         add_icons(font)
     set_metrics(font)
     rename(font, style, weight)
+    # Title eliding sizes text by the average character width. Averaged over the
+    # merged glyphs it is inflated by the wide Arabic ligature forms, so keep the
+    # Latin source's typical width instead.
+    src = TTFont(latin)
+    font["OS/2"].xAvgCharWidth = round(src["OS/2"].xAvgCharWidth * UPEM / src["head"].unitsPerEm)
     font.save(out)
 
 

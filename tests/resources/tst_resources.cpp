@@ -188,6 +188,14 @@ void TestResources::fontMatching() {
     font.setBold(false);
     QCOMPARE(QFontInfo(font).family(), QString("vqfont"));
     QCOMPARE(QFontInfo(font).weight(), int(QFont::Normal));
+
+    // Titles are elided by the average character width: it has to be that of
+    // ordinary text, not of the wide Arabic ligature forms the face also holds.
+    font.setPixelSize(100);
+    const QFontMetricsF fm(font);
+    const QString lower = "abcdefghijklmnopqrstuvwxyz";
+    const double ratio = fm.averageCharWidth() / (fm.horizontalAdvance(lower) / lower.size());
+    QVERIFY2(ratio > 0.8 && ratio < 1.3, qPrintable(QString::number(ratio)));
 }
 
 void TestResources::translation_data() {
