@@ -88,7 +88,7 @@ def merge(latin_path, arabic_path):
     buf = io.BytesIO()
     font.save(buf)
     buf.seek(0)
-    font = TTFont(buf)
+    font = TTFont(buf, recalcTimestamp=False)
     # The merged name table is the Latin source's; keep the notices of both sources.
     for nid, text in notices([latin_path, arabic_path]).items():
         font["name"].removeNames(nameID=nid)
@@ -124,7 +124,8 @@ def rename(font, style, weight):
         16: FAMILY,
         17: style,
     }
-    names.names = [n for n in names.names if n.nameID not in values and n.nameID not in (18, 21, 22, 25)]
+    dropped = set(values) | {18, 21, 22, 25}
+    names.names = [n for n in names.names if n.nameID not in dropped]
     for nid, text in values.items():
         names.setName(text, nid, 3, 1, 0x409)
         names.setName(text, nid, 1, 0, 0)
@@ -175,9 +176,15 @@ def rnd(p):
     return (round(p[0]), round(p[1]))
 
 
+def signed_area(pts):
+    """Twice the signed area; positive for counter-clockwise points (y up)."""
+    n = len(pts)
+    return sum(pts[i][0] * pts[(i + 1) % n][1] - pts[(i + 1) % n][0] * pts[i][1] for i in range(n))
+
+
 def polygon(pen, pts):
     """Closed polygon, forced clockwise (a filled part)."""
-    area = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i in range(len(pts)))
+    area = signed_area(pts)
     if area > 0:
         pts = list(reversed(pts))
     pen.moveTo(rnd(pts[0]))
@@ -188,7 +195,7 @@ def polygon(pen, pts):
 
 def hole(pen, pts):
     """Closed polygon, forced counter-clockwise (cuts a hole in a filled part)."""
-    area = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i in range(len(pts)))
+    area = signed_area(pts)
     if area < 0:
         pts = list(reversed(pts))
     pen.moveTo(rnd(pts[0]))
@@ -321,6 +328,9 @@ def build(latin, arabic, style, weight, icons, out):
     # Latin source's typical width instead.
     src = TTFont(latin)
     font["OS/2"].xAvgCharWidth = round(src["OS/2"].xAvgCharWidth * UPEM / src["head"].unitsPerEm)
+    # Same input, same bytes: dates come from the source, not the clock.
+    font["head"].created = src["head"].created
+    font["head"].modified = src["head"].modified
     font.save(out)
 
 
