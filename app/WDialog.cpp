@@ -70,7 +70,12 @@ WDialog* WDialog::SetMessage(const QString& text, bool open) {
         QStringLiteral("font-size: 14px; margin: 0; padding: 20px; line-height: 2.5"));
     label->setWordWrap(true);
     label->setMinimumHeight(80);
-    if (open) this->open();
+    if (open) {
+        // QDialog::open() would narrow the modality to the owner's window; the
+        // learner must answer before using any window.
+        setResult(QDialog::Rejected);
+        show();
+    }
     // Unopened, the label still has its minimum height and the dialog becomes 120 high.
     setFixedHeight(label->height() + 40);
     return this;
