@@ -47,6 +47,8 @@ public:
     // playing false pauses at the next frame; true wakes the loop.
     void SetPlaying(bool playing);
     bool Playing() const { return playing_; }
+    // After a video seek, until the first new picture is handed out.
+    bool Flushed() const { return flushed_; }
     bool Running() const { return running_; }
     int Count() const;
     // Frames are queued and the loop runs: what was decoded will still play out.

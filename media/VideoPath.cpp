@@ -1,0 +1,122 @@
+#include "media/VideoPath.h"
+
+#include "media/EX.h"
+#include "media/Player.h"
+#include "media/VideoOverlay.h"
+
+#include <climits>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+// Below this many queued frames the Player is about to run dry.
+constexpr int kStarving = 3;
+
+[[noreturn]] void Fail(int code, int value = 0) {
+    throw EX{code, value, QString()};
+}
+} // namespace
+
+VideoPath::VideoPath(Player& player) : player_(player) {}
+
+VideoPath::~VideoPath() {
+    Free();
+}
+
+void VideoPath::Free() {
+    graph_.Free();
+    avcodec_free_context(&decoder_);
+    av_frame_free(&decoded_);
+    av_frame_free(&overlayFrame_);
+    overlay_.reset();
+    overlaySecond_ = -1;
+}
+
+int VideoPath::Width() const {
+    return decoder_ ? decoder_->width : 0;
+}
+
+int VideoPath::Height() const {
+    return decoder_ ? decoder_->height : 0;
+}
+
+bool VideoPath::Keep(double n, double rate, bool flushed, int queued) {
+    if (n == 0 || flushed) return true;
+    if (std::fmod(n + 1, rate) >= 1) return false;
+    return queued > kStarving;
+}
+
+void VideoPath::Setup(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
+                      const Settings& settings) {
+    Free();
+    timeBase_ = stream.time_base;
+    if (timeBase_.den <= 0) timeBase_.den = 1;
+
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (!codec) Fail(610);
+    decoder_ = avcodec_alloc_context3(codec);
+    if (!decoder_) Fail(611);
+    int r = avcodec_parameters_to_context(decoder_, stream.codecpar);
+    if (r < 0) Fail(612, r);
+    decoder_->thread_count = 1;
+    decoder_->thread_type = FF_THREAD_FRAME;
+    if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(613, r);
+    decoded_ = av_frame_alloc();
+    overlayFrame_ = av_frame_alloc();
+    if (!decoded_ || !overlayFrame_) Fail(613, AVERROR(ENOMEM));
+
+    // The overlay's buffer source is described by its first picture; without one there
+    // is nothing to describe it by.
+    overlay_ = std::move(overlay);
+    if (!overlay_ || !overlay_->Valid()) Fail(617);
+    graph_.Build(*decoder_, *overlay_->First(), timeBase_, settings.gpu, settings.quality,
+                 settings.viewWidth, settings.viewHeight);
+}
+
+void VideoPath::Packet(const AVPacket& packet, double rate, double& counter) {
+    if (!Ready()) return;
+    if (avcodec_send_packet(decoder_, &packet) < 0) return;
+    if (avcodec_receive_frame(decoder_, decoded_) < 0) return;
+
+    const double n = counter;
+    counter = n + 1;
+    if (!Keep(n, rate, player_.Flushed(), player_.Count())) {
+        av_frame_unref(decoded_);
+        return;
+    }
+
+    const int64_t ts = decoded_->best_effort_timestamp != AV_NOPTS_VALUE
+                           ? decoded_->best_effort_timestamp
+                           : decoded_->pts;
+    const int second = ts == AV_NOPTS_VALUE ? 0 : int(timeBase_.num * ts / timeBase_.den);
+    if (second != overlaySecond_) {
+        overlaySecond_ = second;
+        const VideoOverlay::Place place = overlay_->At(second);
+        av_frame_unref(overlayFrame_);
+        if (av_frame_ref(overlayFrame_, overlay_->Frame(place.frame)) < 0)
+            Fail(712, AVERROR(ENOMEM));
+        graph_.Place(place.x, place.y);
+    }
+
+    // The graph takes its own reference to the overlay picture, so the same one serves
+    // every video picture of its second.
+    overlayFrame_->pts = ts;
+    graph_.PushOverlay(overlayFrame_);
+    graph_.PushVideo(decoded_);
+
+    AVFrame* out = av_frame_alloc();
+    if (!out) return;
+    if (!graph_.Pull(out)) {
+        av_frame_free(&out);
+        return;
+    }
+    player_.Push(out);
+}
+
+void VideoPath::Flush() {
+    if (decoder_) avcodec_flush_buffers(decoder_);
+}

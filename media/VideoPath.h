@@ -1,0 +1,66 @@
+#pragma once
+#include "media/VideoGraph.h"
+
+#include <memory>
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+class Player;
+class VideoOverlay;
+
+// The pictures of one play: the H.264 decoder, thinning by rate, the overlay, and the
+// graph that finishes each picture for its surface before it is queued for the Player.
+// Decoder thread only.
+class VideoPath final {
+public:
+    struct Settings {
+        bool gpu = false; // vgpu: planar YUV for the OpenGL surface, no scaler
+        int quality = 1;  // vquality: the scaler
+        int viewWidth = 0;
+        int viewHeight = 0; // target size of the software path, device pixels
+    };
+
+    explicit VideoPath(Player& player);
+    ~VideoPath();
+    VideoPath(const VideoPath&) = delete;
+    VideoPath& operator=(const VideoPath&) = delete;
+
+    // Whether the picture numbered n + 1 since the last open or seek goes on to the graph.
+    // The first always does and so does the first after a flush; faster rates keep
+    // pictures evenly; a queue of 3 frames or fewer means the presentation starves, and
+    // pictures give way to sound.
+    static bool Keep(double n, double rate, bool flushed, int queued);
+
+    // Sets up decoder and graph for the stream. Throws EX 610-632 and 716.
+    void Setup(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
+               const Settings& settings);
+    // Decodes the packet; a kept picture goes through the graph, and at most one finished
+    // picture is queued. counter: pictures decoded since the last open or seek. Throws
+    // EX 710-713.
+    void Packet(const AVPacket& packet, double rate, double& counter);
+    // After a seek: the decoder forgets what it held.
+    void Flush();
+    // New view size (software path only); EX 702 and 703.
+    void Resize(int width, int height) { graph_.Resize(width, height); }
+
+    bool Ready() const { return decoder_ != nullptr && graph_.Built(); }
+    bool Software() const { return graph_.Software(); }
+    int Width() const;
+    int Height() const;
+    AVRational TimeBase() const { return timeBase_; }
+    void Free();
+
+private:
+    Player& player_;
+    AVCodecContext* decoder_ = nullptr;
+    VideoGraph graph_;
+    AVFrame* decoded_ = nullptr;
+    std::shared_ptr<const VideoOverlay> overlay_;
+    // A reference to the overlay's picture for the current second, with the timestamp of
+    // the picture it goes over (the overlay's own pictures are shared and stay unchanged).
+    AVFrame* overlayFrame_ = nullptr;
+    int overlaySecond_ = -1;
+    AVRational timeBase_{1, 1};
+};
