@@ -3,7 +3,8 @@
 #   --x      a private Xvfb server (1920x1080x24, Mesa GL); otherwise Qt's offscreen platform
 #   --pulse  a private PulseAudio daemon with a null sink "out" (monitor "out.monitor")
 #   --net    a private network and mount namespace with the program's host names on loopback
-#            (tests/net/hosts and tests/net/certs are bound over /etc/hosts and /etc/ssl/certs)
+#            (a generated hosts file and test CA, see tests/net/netsetup.sh, are bound over
+#            /etc/hosts and /etc/ssl/certs)
 # Every service started here is stopped when the command ends.
 # The test sees ORV_TEST_TMP, a private folder removed afterwards, and XDG_* folders inside it,
 # so the program's per-user data folder is fresh for every test.
@@ -22,18 +23,28 @@ done
 here="$(cd "$(dirname "$0")" && pwd)"
 
 if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
-    # Re-enter this script inside a private network and mount namespace.
-    export ORV_IN_NETNS=1
+    # Re-enter this script inside a private network and mount namespace (needs root):
+    # lo up, the namespace's own hosts file (dlN.<download domain> -> 127.0.0.(10+N),
+    # API host -> 127.0.0.2) and a test CA as the only trusted root. The test sees
+    # ORV_NET_DIR with ca.pem, server.pem and server.key for the reference servers.
+    netdir="$(mktemp -d /tmp/orvnet.XXXXXX)"
+    if ! bash "$here/net/netsetup.sh" "$netdir"; then
+        echo "run-with.sh: could not prepare the test network" >&2; rm -rf "$netdir"; exit 1
+    fi
     args=()
     [[ $want_x -eq 1 ]] && args+=(--x)
     [[ $want_pulse -eq 1 ]] && args+=(--pulse)
-    exec unshare --net --mount --fork bash -c '
+    ORV_IN_NETNS=1 ORV_NET_DIR="$netdir" unshare --net --mount --pid --fork --mount-proc bash -c '
         set -e
         ip link set lo up
-        if [[ -f "$0/net/hosts" ]]; then mount --bind "$0/net/hosts" /etc/hosts; fi
-        if [[ -d "$ORV_NET_CERTS" ]]; then mount --bind "$ORV_NET_CERTS" /etc/ssl/certs; fi
-        shift
-        exec bash "$0/run-with.sh" "$@"' "$here" "${args[@]}" -- "$@"
+        mount --bind "$ORV_NET_DIR/hosts" /etc/hosts
+        mount --bind "$ORV_NET_DIR/certs" /etc/ssl/certs
+        unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy
+        here="$0"
+        exec bash "$here/run-with.sh" "$@"' "$here" "${args[@]}" -- "$@"
+    rc=$?
+    rm -rf "$netdir"
+    exit $rc
 fi
 
 export ORV_TEST_TMP="$(mktemp -d /tmp/orvtest.XXXXXX)"
