@@ -8,6 +8,7 @@
 #include "media/FileFetcher.h"
 #include "media/Player.h"
 #include "media/Velq.h"
+#include "media/VideoPath.h"
 
 #include <QMutexLocker>
 #include <QSqlQuery>
@@ -37,6 +38,8 @@ Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher)
     // event loop is busy with the play routine and could not relay them.
     connect(player_.get(), &Player::Paint, this, &Decoder::Paint, Qt::DirectConnection);
     connect(player_.get(), &Player::Failed, this, &Decoder::Error, Qt::DirectConnection);
+    // Until something else is set, the overlay leaves the pictures as they are.
+    overlay_ = VideoOverlay::Transparent();
     QFile clip(QStringLiteral(":/file/aud.pcm"));
     clip_ = AudioClip(clip.open(QIODevice::ReadOnly) ? clip.readAll() : QByteArray());
     start(QThread::TimeCriticalPriority);
@@ -105,6 +108,15 @@ void Decoder::SetViewSize(int width, int height) {
     viewWidth_ = width;
     viewHeight_ = height;
     resizePending_ = true;
+}
+
+bool Decoder::SetOverlay(const QVector<const AVFrame*>& frames,
+                         const QVector<VideoOverlay::Place>& placement, VideoOverlay::Place rest) {
+    auto overlay = std::make_shared<const VideoOverlay>(frames, placement, rest);
+    if (!overlay->Valid()) return false;
+    QMutexLocker locker(&overlayLock_);
+    overlay_ = std::move(overlay);
+    return true;
 }
 
 void Decoder::SetCourse(const QString& folder, const QString& downloadBase) {
@@ -227,7 +239,22 @@ void Decoder::Open(const MediaItem& item) {
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         ThrowIfStopping();
         const AVStream* stream = format->streams[i];
-        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue; // pictures: not yet
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            VideoPath::Settings settings;
+            settings.gpu = config && config->vgpu;
+            settings.quality = config ? config->vquality : 1;
+            settings.viewWidth = viewWidth_;
+            settings.viewHeight = viewHeight_;
+            std::shared_ptr<const VideoOverlay> overlay;
+            {
+                QMutexLocker locker(&overlayLock_);
+                overlay = overlay_;
+            }
+            if (!video_) video_ = std::make_unique<VideoPath>(*player_);
+            video_->Setup(*stream, std::move(overlay), settings);
+            continue;
+        }
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
         AudioPath::Settings settings;
         if (config) {
             settings.device = config->adevice;
@@ -242,7 +269,8 @@ void Decoder::Open(const MediaItem& item) {
     }
     ThrowIfStopping();
     opened_ = true;
-    Q_EMIT Started(item.id, 0, 0);
+    const bool video = video_ && video_->Ready();
+    Q_EMIT Started(item.id, video ? video_->Width() : 0, video ? video_->Height() : 0);
 }
 
 double Decoder::Volume() const {
@@ -265,18 +293,31 @@ void Decoder::DecodeLoop() {
             EndOfMedia();
             continue;
         }
-        if (packet_->stream_index == Velq::kAudioStream) AudioPacket(*packet_);
+        if (packet_->stream_index == Velq::kAudioStream)
+            AudioPacket(*packet_);
+        else if (packet_->stream_index == Velq::kVideoStream && video_)
+            video_->Packet(*packet_, rate_, frameCount_);
     }
 }
 
 void Decoder::ApplySeek() {
-    // Until pictures are decoded here, every seek goes by the sound: any row will do.
-    const AVStream* stream = reader_->Format()->streams[Velq::kAudioStream];
+    // With pictures the seek goes by the video stream (to a key picture, by the mode) and
+    // the Player drops the old sound until the new picture; sound alone may start at any
+    // row.
+    const bool video = video_ && video_->Ready();
+    const int index = video ? Velq::kVideoStream : Velq::kAudioStream;
+    const AVStream* stream = reader_->Format()->streams[index];
     const AVRational tb = stream->time_base;
     int64_t t = int64_t(seekTarget_.load()) * tb.den / qMax(tb.num, 1);
     if (stream->duration > 0) t = qMin<int64_t>(t, stream->duration);
     t = qMax<int64_t>(t, 0);
-    reader_->Seek(Velq::kAudioStream, t, AVSEEK_FLAG_ANY);
+    if (video) {
+        reader_->Seek(index, t, seekMode_);
+        video_->Flush();
+        player_->Flush();
+    } else {
+        reader_->Seek(index, t, AVSEEK_FLAG_ANY);
+    }
     if (audio_) audio_->Flush();
     reader_->Flush();
     frameCount_ = 0;
@@ -285,8 +326,9 @@ void Decoder::ApplySeek() {
 }
 
 void Decoder::ApplyRequests() {
-    // Pictures are not drawn here yet, so a new view size needs nothing.
-    resizePending_ = false;
+    // Only the software path scales; the GPU surface scales as it draws.
+    if (resizePending_.exchange(false) && video_ && video_->Ready() && video_->Software())
+        video_->Resize(viewWidth_, viewHeight_);
     const bool ready = audio_ && audio_->Ready();
     if (rateChanged_.exchange(false) && ready) audio_->SetTempo(rate_);
     if (volumeChanged_.exchange(false) && ready) audio_->SetVolume(Volume());
@@ -333,6 +375,7 @@ void Decoder::Teardown() {
     file_.close();
     opened_ = false;
     if (audio_) audio_->Free();
+    if (video_) video_->Free();
     {
         QMutexLocker locker(&indexLock_);
         reader_.reset();

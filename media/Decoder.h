@@ -3,6 +3,7 @@
 #include "media/MediaItem.h"
 #include "media/PlayControl.h"
 #include "media/Player.h"
+#include "media/VideoOverlay.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ class AudioPath;
 class ByteSource;
 class MediaFetcher;
 class Velq;
+class VideoPath;
 
 // Plays one media item at a time from its cache file: reads the container, decodes the
 // sound through the audio graph and hands the frames to the Player. Runs its own event
@@ -44,6 +46,12 @@ public:
     void SetGain(double gain);
     void SetViewSize(int width, int height);
     void SetCourse(const QString& folder, const QString& downloadBase);
+    // The pictures laid over the video and, per whole second of video time, which one goes
+    // where (see VideoOverlay). Used from the next play on. False, keeping the overlay
+    // in use, when a picture cannot be used.
+    bool SetOverlay(const QVector<const AVFrame*>& frames,
+                    const QVector<VideoOverlay::Place>& placement,
+                    VideoOverlay::Place rest = {0, 0, 0});
     // Seconds of the open item that are on disk; emits Downloading when it grew.
     int Downloaded();
     int PendingPlays() const { return pendingPlays_; }
@@ -111,7 +119,12 @@ private:
     QFile file_;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<AudioPath> audio_;
+    std::unique_ptr<VideoPath> video_;
     struct AVPacket* packet_ = nullptr;
+
+    // --- guarded by overlayLock_: set by the interface thread, taken by each play.
+    QMutex overlayLock_;
+    std::shared_ptr<const VideoOverlay> overlay_;
 
     // --- guarded by indexLock_: the reader while Downloaded walks its index (the fetcher
     // thread calls Downloaded), the index cursor and the downloaded seconds.
