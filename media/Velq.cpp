@@ -2,6 +2,7 @@
 
 #include "media/ByteSource.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -120,7 +121,8 @@ int Velq::ReadTable(uint32_t audio, uint32_t video) {
     const uint64_t rows = uint64_t(audio) + video;
     // Every row costs at least three bytes of the container: a count that cannot fit is
     // rejected before any memory is set aside for it.
-    const uint64_t left = uint64_t(source_.Size()) > uint64_t(Tell()) ? source_.Size() - Tell() : 0;
+    const uint64_t size = uint64_t(std::max<int64_t>(source_.Size(), 0));
+    const uint64_t left = size > uint64_t(Tell()) ? size - uint64_t(Tell()) : 0;
     if (rows * kLeastRowBytes > left)
         return Reject(AVERROR_INVALIDDATA, "the sample counts do not fit in the container");
 
@@ -148,7 +150,7 @@ int Velq::ReadTable(uint32_t audio, uint32_t video) {
     }
     if (!index.Place(uint64_t(Tell())))
         return Reject(AVERROR_INVALIDDATA, "the sample offsets overflow 32 bits");
-    if (index.DataEnd() > uint64_t(source_.Size()))
+    if (index.DataEnd() > size)
         return Reject(AVERROR_INVALIDDATA, "the samples run past the end of the container");
     ctx_.rowCount = uint32_t(rows);
     ctx_.currentRow = 0;
