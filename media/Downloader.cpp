@@ -1,0 +1,281 @@
+#include "media/Downloader.h"
+
+#include "BuildProfile.h"
+#include "media/CacheName.h"
+#include "media/EX.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QUrl>
+
+namespace {
+constexpr int kServers = 10; // host indexes 0..9 in a mask
+constexpr int kMaxTimeoutMs = 20000;
+constexpr int kMaxWaitSteps = 9; // the wait grows for nine double passes, then stays
+constexpr int kNoticeAfter = 10; // tenths of a second of wait beyond which users are told
+constexpr unsigned long kWaitStepMs = 100;
+
+int HttpStatus(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+} // namespace
+
+Downloader::Downloader() {
+    moveToThread(this);
+    start(QThread::InheritPriority);
+    QMetaObject::invokeMethod(this, "CreateClient", Qt::QueuedConnection);
+}
+
+Downloader::~Downloader() {
+    done_ = true;
+    quit();
+    wait();
+}
+
+void Downloader::run() {
+    exec();
+    // The client and its replies belong to this thread: they go before it ends.
+    delete client_;
+    client_ = nullptr;
+    reply_ = nullptr;
+}
+
+void Downloader::CreateClient() {
+    // Default settings: redirects are not followed, a 3xx answer drops the host instead.
+    client_ = new QNetworkAccessManager;
+}
+
+QString Downloader::Base(const QByteArray& lid, const QByteArray& digest, const QByteArray& cid) {
+    return QLatin1Char('.') + QLatin1String(Profile::DownloadDomain) + QLatin1Char('/') +
+           QString::fromLatin1(lid.toHex()) + QLatin1Char('/') +
+           QString::fromLatin1(digest.toHex()) + QLatin1Char('/') +
+           QString::fromLatin1(cid.toHex()) + QLatin1Char('/');
+}
+
+int Downloader::ServerNumber(const QVector<int>& hosts, int attempt) {
+    const int k = hosts.size();
+    return 2 * hosts[attempt % k] + (attempt / k) % 2;
+}
+
+int Downloader::TransferTimeout(int attempt, int hosts) {
+    return int(qMin<qint64>(1000 * (qint64(attempt) / (2 * hosts) + 1), kMaxTimeoutMs));
+}
+
+int Downloader::RetryWait(int attempts, int hosts) {
+    return 2 + 2 * qMin(attempts / (2 * hosts), kMaxWaitSteps);
+}
+
+void Downloader::SetBase(const QString& base) {
+    QMutexLocker locker(&lock_);
+    base_ = base;
+}
+
+QVector<int> Downloader::Hosts() const {
+    QMutexLocker locker(&lock_);
+    return hosts_;
+}
+
+QString Downloader::StatusText() const {
+    QMutexLocker locker(&statusLock_);
+    return statusText_;
+}
+
+void Downloader::SetStatusText(const QString& text) {
+    QMutexLocker locker(&statusLock_);
+    statusText_ = text;
+}
+
+qint64 Downloader::ExpectedTotal() const {
+    const int header = CacheName::HeaderLength(variantOnDisk_);
+    return size_ + (header > 0 ? header : CacheName::kShortestHeader);
+}
+
+bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMask) {
+    error_ = 0;
+    attempt_ = 0;
+    done_ = false;
+    headerReady_ = false;
+    SetStatusText(QString());
+    file_ = &file;
+    size_ = size;
+
+    qint64 n;
+    char first = 0;
+    {
+        QMutexLocker locker(&fileLock_);
+        n = file.size();
+        if (n > 0 && !(file.seek(0) && file.getChar(&first))) n = 0;
+    }
+    variantOnDisk_ = n > 0 ? int(static_cast<signed char>(first)) : -1;
+    variant_ = n > 0 ? variantOnDisk_ : CacheName::kNewestVariant;
+    if (variant_ > CacheName::kNewestVariant) throw EX{581, 0, QString()};
+
+    present_ = n;
+    const int header = CacheName::HeaderLength(variant_);
+    if (n >= size + header) {
+        headerReady_ = true;
+        return true;
+    }
+
+    const QStorageInfo volume(QFileInfo(file.fileName()).absolutePath());
+    const qint64 missing = size + header - n;
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < missing) {
+        const qint64 shortfall = missing - volume.bytesAvailable();
+        throw EX{14, int(shortfall / 1048576), volume.rootPath() + QChar(0x200E)};
+    }
+
+    QVector<int> hosts;
+    const int mask = hostMask < 1 ? 1 : hostMask;
+    for (int i = 0; i < kServers; ++i)
+        if (mask & (1 << i)) hosts.append(i);
+    for (int j = hosts.size() - 1; j >= 1; --j)
+        hosts.swapItemsAt(j, int(QRandomGenerator::global()->bounded(j + 1)));
+    {
+        QMutexLocker locker(&lock_);
+        hosts_ = hosts;
+        urlPath_ = base_ + name + QStringLiteral(".velq");
+    }
+    active_ = true;
+    QMetaObject::invokeMethod(this, "Request", Qt::QueuedConnection);
+
+    if (variant_ == CacheName::kNewestVariant && n > CacheName::kHeaderProbe - 1) {
+        headerReady_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Downloader::Finish() {
+    done_ = true;
+    QMetaObject::invokeMethod(this, "Abort", Qt::QueuedConnection);
+}
+
+void Downloader::Abort() {
+    if (reply_) reply_->abort();
+}
+
+void Downloader::Request() {
+    QVector<int> hosts = Hosts();
+    if (hosts.isEmpty() && error_ == 0) error_ = 580;
+    if (done_ || error_ != 0 || !client_) {
+        active_ = false;
+        return;
+    }
+    active_ = true;
+    const int a = attempt_++;
+    const int k = hosts.size();
+    const QUrl url(QStringLiteral("http://dl%1").arg(ServerNumber(hosts, a)) + urlPath_ +
+                   QStringLiteral("?bytes=%1&r=%2&f=%3&v=%4")
+                       .arg(present_.load())
+                       .arg(a)
+                       .arg(variant_)
+                       .arg(Profile::VersionCode));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(TransferTimeout(a, k));
+    QNetworkReply* reply = client_->get(request);
+    reply_ = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Data(reply); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, url, position = a % k, k] { Finished(reply, url, position, k); });
+}
+
+void Downloader::Data(QNetworkReply* reply) {
+    if (done_) {
+        reply->abort();
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError || HttpStatus(reply) >= 300) {
+        reply->readAll(); // the body of a refusal is not part of the file
+        return;
+    }
+    SetStatusText(QString());
+    const QByteArray bytes = reply->readAll();
+    if (bytes.isEmpty()) return;
+    bool written;
+    {
+        QMutexLocker locker(&fileLock_);
+        const qint64 at = present_;
+        // Flushed at once: the download queue and later plays open the file by name.
+        written = file_->seek(at) && file_->write(bytes) == bytes.size() && file_->flush();
+        if (written) {
+            if (at == 0) variantOnDisk_ = int(static_cast<signed char>(bytes[0]));
+            present_ = at + bytes.size();
+        }
+    }
+    if (!written) {
+        done_ = true;
+        error_ = 13;
+        reply->abort();
+        return;
+    }
+    // The Decoder reads the header block as soon as this is set: a slow server may hand
+    // over the first bytes in pieces smaller than the block.
+    if (present_ >= qMin<qint64>(CacheName::kShortestHeader, ExpectedTotal())) headerReady_ = true;
+    Q_EMIT Written();
+}
+
+void Downloader::Finished(QNetworkReply* reply, const QUrl& url, int position, int hosts) {
+    if (!done_ && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+        Data(reply);
+    const QNetworkReply::NetworkError failure = reply->error();
+    const int status = HttpStatus(reply);
+    reply->deleteLater();
+    if (reply_ == reply) reply_ = nullptr;
+
+    if (done_) {
+        active_ = false;
+        return;
+    }
+    if (failure == QNetworkReply::NoError && status < 300) {
+        // A server that closes a transfer early without saying how long it is looks like a
+        // success here; only a whole file ends the item's fetching.
+        if (present_ >= ExpectedTotal()) {
+            active_ = false;
+            return;
+        }
+    } else if (status >= 300 && status <= 399) {
+        {
+            QMutexLocker locker(&lock_);
+            if (position < hosts_.size()) hosts_.removeAt(position);
+        }
+        QMetaObject::invokeMethod(this, "Request", Qt::QueuedConnection);
+        return;
+    } else if (status == 500) {
+        // The server's file changed: what is on disk belongs to the old one.
+        variant_ = CacheName::kNewestVariant;
+        bool emptied;
+        {
+            QMutexLocker locker(&fileLock_);
+            emptied = file_->resize(0);
+            if (emptied) {
+                present_ = 0;
+                variantOnDisk_ = -1;
+            }
+        }
+        if (emptied) {
+            QMetaObject::invokeMethod(this, "Request", Qt::QueuedConnection);
+        } else {
+            error_ = 13;
+            active_ = false;
+        }
+        return;
+    } else if (status > 500) {
+        error_ = status;
+        active_ = false;
+        return;
+    }
+
+    const int wait = RetryWait(attempt_, hosts);
+    if (wait > kNoticeAfter)
+        SetStatusText(
+            tr("Error %1 while downloading from %2").arg(int(failure)).arg(url.toString()));
+    for (int step = 0; step < wait && !done_; ++step)
+        QThread::msleep(kWaitStepMs);
+    Request();
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include "media/MediaFetcher.h"
+
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <QVector>
+#include <atomic>
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
+
+// Fetches the rest of a playing item's cache file from the numbered download servers
+// and appends it to the file the Decoder reads. Resumes where the file ends, spreads its
+// attempts over the servers that hold the file, backs off on failures and starts over
+// when a server says the file changed.
+//
+// Runs its own event loop on its own thread, where its HTTP client lives. Start and the
+// state getters are called from the Decoder's thread; everything else runs here.
+class Downloader final : public QThread, public MediaFetcher {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Downloader)
+
+public:
+    // Starts the fetcher thread at the creator's priority.
+    Downloader();
+    ~Downloader() override;
+
+    // The path of a course's files under every download host: ".<download domain>/"
+    // then the enrolment, access digest and course identifiers in hex, each with "/".
+    static QString Base(const QByteArray& lid, const QByteArray& digest, const QByteArray& cid);
+    // Server number of attempt a over the shuffled host indexes: each host i has the two
+    // numbers 2i and 2i + 1, used on alternate passes over the list.
+    static int ServerNumber(const QVector<int>& hosts, int attempt);
+    // Milliseconds without data after which attempt a over k hosts is given up.
+    static int TransferTimeout(int attempt, int hosts);
+    // Tenths of a second to wait after a failed request, once `attempts` were made.
+    static int RetryWait(int attempts, int hosts);
+
+    // MediaFetcher, called from the Decoder's thread.
+    bool Start(QFile& file, const QString& name, qint64 size, int hostMask) override;
+    bool HeaderReady() const override { return headerReady_; }
+    bool Active() const override { return active_; }
+    void Finish() override;
+    void SetBase(const QString& base) override;
+    qint64 Present() const override { return present_; }
+    int Error() const override { return error_; }
+    QString StatusText() const override;
+    QMutex& FileLock() override { return fileLock_; }
+
+    // The host indexes of the current item in the order they are tried.
+    QVector<int> Hosts() const;
+
+Q_SIGNALS:
+    // Bytes were appended to the cache file. Emitted on the fetcher's thread; the Decoder
+    // connects it directly, because its own thread is busy in the play routine.
+    void Written();
+
+protected:
+    void run() override;
+
+private:
+    Q_INVOKABLE void CreateClient();
+    Q_INVOKABLE void Request();
+    Q_INVOKABLE void Abort();
+    void Data(QNetworkReply* reply);
+    void Finished(QNetworkReply* reply, const QUrl& url, int position, int hosts);
+    void SetStatusText(const QString& text);
+    // Bytes the whole file holds, by the header block of the variant on disk.
+    qint64 ExpectedTotal() const;
+
+    // --- read by the Decoder's thread, written by the fetcher's thread (and by Start
+    // before the first request is posted).
+    std::atomic<bool> active_{false};
+    std::atomic<bool> done_{true};
+    std::atomic<bool> headerReady_{false};
+    std::atomic<int> error_{0};
+    std::atomic<qint64> present_{0};
+
+    // --- guarded by statusLock_.
+    mutable QMutex statusLock_;
+    QString statusText_;
+
+    // --- guarded by lock_: the hosts are set by Start and shortened by the fetcher's
+    // thread; the base is set by the interface thread between courses.
+    mutable QMutex lock_;
+    QVector<int> hosts_;
+    QString base_;
+
+    // Guards every positioned read or write of the cache file (the Decoder reads it too).
+    QMutex fileLock_;
+
+    // --- set by Start on the Decoder's thread while no request runs, then used only by the
+    // fetcher's thread (the posted request orders the two).
+    QFile* file_ = nullptr;
+    QString urlPath_;
+    qint64 size_ = 0;
+    int variant_ = 3;
+    // The first byte of the file on disk, -1 while it is empty.
+    int variantOnDisk_ = -1;
+    int attempt_ = 0;
+
+    // --- fetcher's thread only.
+    QNetworkAccessManager* client_ = nullptr;
+    QNetworkReply* reply_ = nullptr;
+};
