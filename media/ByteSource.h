@@ -51,7 +51,7 @@ private:
     void ThrowIfStopping() const;
     void WaitForBytes();
 
-    QFile& file_;
+    QFile& file_; // shared with the fetcher: positioned reads under fetch_.FileLock()
     FetchState& fetch_;
     PlayControl& play_;
     const int headerLength_;

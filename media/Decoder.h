@@ -1,5 +1,6 @@
 #pragma once
 #include "media/AudioClip.h"
+#include "media/MediaFetcher.h"
 #include "media/MediaItem.h"
 #include "media/PlayControl.h"
 #include "media/Player.h"
@@ -15,7 +16,6 @@
 
 class AudioPath;
 class ByteSource;
-class MediaFetcher;
 class Velq;
 class VideoPath;
 

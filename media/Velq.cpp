@@ -1,6 +1,7 @@
 #include "media/Velq.h"
 
 #include "media/ByteSource.h"
+#include "media/EX.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,6 +38,10 @@ int Velq::Open() {
         ctx_.rowCount = 0;
     }
     return ret;
+}
+
+void Velq::OpenOrRaise() {
+    if (const int ret = Open(); ret < 0) throw EX{kOpenError, ret, QString()};
 }
 
 int Velq::ReadHeader() {

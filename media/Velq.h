@@ -23,6 +23,7 @@ public:
     static constexpr int kForward = 16;
     static constexpr int kAudioStream = 0;
     static constexpr int kVideoStream = 1;
+    static constexpr int kOpenError = 602;
 
     // 100 when the bytes start with the magic "mp4s", else 0.
     static int Probe(const uint8_t* data, size_t size);
@@ -36,6 +37,9 @@ public:
     // AVERROR_INVALIDDATA for a container that is not velq or breaks its own counts,
     // AVERROR_EXIT when it ends inside the table, AVERROR(ENOMEM).
     int Open();
+    // Open as a play does it: a container that cannot be opened raises EX 602 with the
+    // library code as its value.
+    void OpenOrRaise();
     // The streams (audio 0, video 1 when present), durations and start times. Owned here.
     AVFormatContext* Format() const { return format_; }
 

@@ -8,10 +8,12 @@ VelqFile::VelqFile(const QByteArray& cacheFile) : file_(dir_.filePath("item.velq
     state_ = std::make_unique<CompleteFile>(file_);
 }
 
-int VelqFile::Open() {
+int VelqFile::Open(bool raise) {
     header_ = ByteSource::ReadHeader(file_, state_->FileLock());
     source_ = std::make_unique<ByteSource>(file_, *state_, *state_, header_.length,
                                            file_.size() - header_.length, qint64(2) << 20);
     reader_ = std::make_unique<Velq>(*source_);
-    return reader_->Open();
+    if (!raise) return reader_->Open();
+    reader_->OpenOrRaise();
+    return 0;
 }

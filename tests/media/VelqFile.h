@@ -15,7 +15,8 @@ public:
     explicit VelqFile(const QByteArray& cacheFile);
 
     // Reads the header block and opens the reader; the reader's result (EX passes through).
-    int Open();
+    // With `raise`, opens as a play does: a container that cannot be opened raises EX.
+    int Open(bool raise = false);
     Velq& Reader() { return *reader_; }
     ByteSource& Source() { return *source_; }
     int HeaderLength() const { return header_.length; }

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void endOfFile();
     void readFailure();
     void shortReadRetriesSameRow();
+    void openEndsWhileWaiting_data();
+    void openEndsWhileWaiting();
 };
 
 void TestByteSource::cacheNames_data() {
@@ -283,6 +285,34 @@ void TestByteSource::shortReadRetriesSameRow() {
     QCOMPARE(reader.ReadPacket(pkt), 0);
     QCOMPARE(reader.ReadPacket(pkt), AVERROR_EOF);
     av_packet_free(&pkt);
+}
+
+void TestByteSource::openEndsWhileWaiting_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<int>("code");
+    QTest::newRow("stopping") << true << 0;
+    QTest::newRow("fetcher error") << false << 580;
+}
+
+void TestByteSource::openEndsWhileWaiting() {
+    QFETCH(bool, stop);
+    QFETCH(int, code);
+    // Only the first bytes of the table are on disk and the fetcher adds nothing.
+    VelqBuilder b;
+    for (int i = 0; i < 3000; ++i)
+        b.Add(i % 3 ? 0 : 2, 100);
+    const QByteArray full = VelqBuilder::CacheFile(3, b.Container());
+    Rig rig(full, kH + 200, 64 * KiB);
+    rig.play.onReport = [&](const PlayDouble::Report&) {
+        if (stop)
+            rig.play.stopping = true;
+        else
+            rig.fetch->SetError(code);
+    };
+    Velq reader(*rig.source);
+    const EX ex = Raised([&] { reader.OpenOrRaise(); });
+    QCOMPARE(ex.code, code);
+    QCOMPARE(reader.RowCount(), 0u);
 }
 
 QTEST_GUILESS_MAIN(TestByteSource)

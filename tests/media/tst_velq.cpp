@@ -509,6 +509,15 @@ void TestVelq::badFiles() {
     VelqFile f(VelqBuilder::CacheFile(3, container));
     QCOMPARE(f.Open(), error);
     QVERIFY2(QString::fromUtf8(f.Reader().Fault()).contains(fault), f.Reader().Fault());
+    // A play reports it as error 602 with the library code.
+    VelqFile again(VelqBuilder::CacheFile(3, container));
+    try {
+        again.Open(true);
+        QFAIL("opened");
+    } catch (const EX& ex) {
+        QCOMPARE(ex.code, 602);
+        QCOMPARE(ex.value, error);
+    }
     // Nothing is left to read from a rejected container.
     PacketHolder pkt;
     QCOMPARE(f.Reader().ReadPacket(pkt.p), AVERROR_EOF);

@@ -1,0 +1,60 @@
+#include "media/MVideo.h"
+
+#include <QRect>
+#include <QWidget>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+MVideo::MVideo(QWidget* self) : widget_(self) {}
+
+MVideo::~MVideo() {
+    av_frame_free(&frame_);
+}
+
+void MVideo::SetGeometry(const QRect& rect) {
+    widget_->setGeometry(rect);
+}
+
+void MVideo::ShowVideo(int width, int height) {
+    if (width == 0) {
+        widget_->hide();
+        return;
+    }
+    // The last item's picture must not show under the new one.
+    av_frame_free(&frame_);
+    video_ = QSize(width, height);
+    widget_->show();
+    widget_->update();
+}
+
+void MVideo::SetFrame(AVFrame* frame) {
+    av_frame_free(&frame_);
+    frame_ = frame ? Prepare(frame) : nullptr;
+    widget_->update();
+}
+
+AVFrame* MVideo::Converted(AVFrame* frame, int pixelFormat) {
+    if (frame->format == pixelFormat) return frame;
+    AVFrame* out = av_frame_alloc();
+    SwsContext* sws = nullptr;
+    bool ok = out && frame->width > 0 && frame->height > 0;
+    if (ok) {
+        out->format = pixelFormat;
+        out->width = frame->width;
+        out->height = frame->height;
+        out->pts = frame->pts;
+        sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
+                             frame->width, frame->height, AVPixelFormat(pixelFormat), SWS_POINT,
+                             nullptr, nullptr, nullptr);
+        ok = sws && av_frame_get_buffer(out, 0) >= 0 &&
+             sws_scale(sws, frame->data, frame->linesize, 0, frame->height, out->data,
+                       out->linesize) == frame->height;
+    }
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    if (!ok) av_frame_free(&out);
+    return out;
+}
