@@ -14,9 +14,17 @@ extern "C" {
 namespace {
 constexpr unsigned long kPollMs = 3;
 
-bool Failing(const QAudioOutput& out) {
+// The output's error, underruns aside. A stream whose device went away reports no error
+// on every backend; it only stops taking bytes (a negative free count): that is the
+// device failing as a whole.
+int Error(const QAudioOutput& out) {
     const QAudio::Error e = out.error();
-    return e != QAudio::NoError && e != QAudio::UnderrunError;
+    if (e != QAudio::NoError && e != QAudio::UnderrunError) return int(e);
+    return out.bytesFree() < 0 ? int(QAudio::FatalError) : 0;
+}
+
+bool Failing(const QAudioOutput& out) {
+    return Error(out) != 0;
 }
 } // namespace
 
@@ -102,9 +110,9 @@ void Player::run() {
     out->setBufferSize(format_.sampleRate() * frameBytes / 10);
     QIODevice* device = out->start();
     if (!device || Failing(*out)) {
-        const int error = device ? int(out->error()) : int(QAudio::OpenError);
+        const int error = device ? Error(*out) : int(QAudio::OpenError);
         out.reset();
-        Fail(error == QAudio::NoError ? int(QAudio::OpenError) : error);
+        Fail(error);
         return;
     }
     const int period = qMax(out->periodSize(), frameBytes);
@@ -159,8 +167,8 @@ void Player::run() {
             filled -= taken;
         }
     }
-    const bool failed = running_ && Failing(*out);
-    const int error = int(out->error());
+    const int error = running_ ? Error(*out) : 0;
+    const bool failed = error != 0;
     out.reset();
     if (failed) Fail(error);
 }

@@ -1,0 +1,456 @@
+#include "Rig.h"
+#include "Sound.h"
+#include "app/Config.h"
+#include "app/Database.h"
+#include "media/Decoder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+// Items play through the real decoder into a PulseAudio null sink; what the sink's
+// monitor hears is measured.
+class TestDecoderAudio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<Events> events_;
+    MediaItem tone_;  // 4 s, 1 kHz, stereo 48 kHz
+    MediaItem video_; // 4 s of pictures with a 1 kHz tone
+    MediaItem long_;  // 70 s, 1 kHz, mono 44.1 kHz
+    Recording rec_;
+
+    // ffmpeg's sine has amplitude 1/8; made stereo, each side carries it at -3 dB.
+    static constexpr double kToneRms = 0.125 / 2;
+
+    QString Tmp(const QString& name) { return Rig::Folder() + "/" + name; }
+
+    // The second a seek to target lands on: the audio row at or before it.
+    static int Landing(const MediaItem& item, int seconds, int target) {
+        int audio = 0;
+        for (const Rig::Sample& s : Rig::Samples(Rig::PathOf(item)))
+            audio += s.audio;
+        const qint64 p = qint64(seconds) * 1000000 / audio;
+        return int(qint64(target) * 1000000 / p * p / 1000000);
+    }
+
+    MediaItem Copy(const MediaItem& from, int number) {
+        MediaItem item = from;
+        item.id[11] = char(number);
+        QFile::remove(Rig::PathOf(item));
+        QFile::copy(Rig::PathOf(from), Rig::PathOf(item));
+        return item;
+    }
+
+    // Plays item to its end (Playing -2) and returns what the sink heard.
+    QVector<float> PlayToEnd(const MediaItem& item, const QString& source = "out.monitor") {
+        QVector<float> none;
+        if (!rec_.Start(source, Tmp("rec.raw"))) return none;
+        decoder_->Play(item);
+        const bool ended = Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000);
+        QTest::qWait(600); // the device's buffer plays out
+        rec_.Stop();
+        if (!ended) return none;
+        return rec_.Channel(0);
+    }
+
+    void SetMeta(const QByteArray& id, int seconds) {
+        QSqlQuery q;
+        q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)");
+        q.addBindValue(id);
+        q.addBindValue(seconds);
+        QVERIFY(q.exec());
+    }
+
+    static QString SinkInputSpec() {
+        QProcess p;
+        p.start("pactl", {"list", "sink-inputs"});
+        p.waitForFinished(10000);
+        const auto m = QRegularExpression("Sample Specification: (.*)")
+                           .match(QString::fromUtf8(p.readAllStandardOutput()));
+        return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Orvantis");
+        QVERIFY(Database::Open());
+        tone_ = Rig::Make(1,
+                          {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000:duration=4",
+                           "-ac", "2", "-c:a", "aac", "-b:a", "128k"},
+                          true);
+        QVERIFY(tone_.size[0] > 0);
+        video_ = Rig::Make(2,
+                           {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-f", "lavfi",
+                            "-i", "sine=frequency=1000:sample_rate=48000", "-t", "4", "-c:v",
+                            "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "96k"},
+                           false);
+        QVERIFY(video_.size[0] > 0);
+        long_ = Rig::Make(3,
+                          {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=70",
+                           "-c:a", "aac", "-b:a", "32k"},
+                          true);
+        QVERIFY(long_.size[0] > 0);
+    }
+
+    void init() {
+        config_ = std::make_unique<Config>();
+        decoder_ = std::make_unique<Decoder>();
+        decoder_->SetCourse(Rig::Folder(), QString());
+        events_ = std::make_unique<Events>(*decoder_);
+    }
+
+    void cleanup() {
+        events_.reset();
+        decoder_.reset();
+        config_.reset();
+        QSqlQuery("DELETE FROM metas").exec();
+    }
+
+    void rateKeepsPitch_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("whilePlaying");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("1.0") << 1.0 << false << 4.0;
+        QTest::newRow("2.0") << 2.0 << false << 2.0;
+        QTest::newRow("4.0") << 4.0 << false << 1.0;
+        QTest::newRow("0.5") << 0.5 << false << 8.0;
+        // 1 s at 1.0, then the remaining 3 s at 2.0.
+        QTest::newRow("2.0 from second 1") << 2.0 << true << 2.5;
+    }
+    void rateKeepsPitch() {
+        QFETCH(double, rate);
+        QFETCH(bool, whilePlaying);
+        QFETCH(double, seconds);
+        if (!whilePlaying) decoder_->SetRate(rate);
+        QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
+        decoder_->Play(tone_);
+        if (whilePlaying) {
+            QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
+            decoder_->SetRate(rate);
+        }
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QTest::qWait(600);
+        QVERIFY(rec_.Stop());
+        const SoundStats st = Measure(rec_.Channel(0));
+        QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
+        // Decoding ahead is what Playing reports; the sound itself is what was heard.
+        QVERIFY2(qAbs(st.seconds - seconds) < 0.12 * seconds + 0.15,
+                 qPrintable(QString::number(st.seconds)));
+        QVERIFY(events_->errors.isEmpty());
+    }
+
+    void level_data() {
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<int>("amp");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("gain 1") << 1.0 << 0 << 1.0;
+        QTest::newRow("gain 0.4") << 0.4 << 0 << 0.4;
+        QTest::newRow("gain 0.4, aamp 1") << 0.4 << 1 << 0.8;
+        QTest::newRow("gain 0.5, aamp 2") << 0.5 << 2 << 1.5;
+    }
+    void level() {
+        QFETCH(double, gain);
+        QFETCH(int, amp);
+        QFETCH(double, factor);
+        config_->aamp = amp;
+        decoder_->SetGain(gain);
+        const SoundStats st = Measure(PlayToEnd(tone_));
+        const double expected = kToneRms * factor;
+        QVERIFY2(qAbs(st.rms / expected - 1) < 0.05, qPrintable(QString::number(st.rms)));
+        QVERIFY(qAbs(st.frequency - 1000) < 10);
+    }
+
+    void volumeWhilePlaying() {
+        QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
+        decoder_->SetGain(0.4);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QTest::qWait(600);
+        QVERIFY(rec_.Stop());
+        const QVector<float> s = rec_.Channel(0);
+        const SoundStats all = Measure(s);
+        QVERIFY(all.firstBlock >= 0);
+        const int start = all.firstBlock * Recording::kBlock;
+        const double full = kToneRms;
+        // First half second at full level, the last second at 0.4.
+        const SoundStats head = Measure(s, start, start + Recording::kRate / 2);
+        const SoundStats tail =
+            Measure(s, (all.lastBlock + 1) * Recording::kBlock - Recording::kRate,
+                    (all.lastBlock + 1) * Recording::kBlock);
+        QVERIFY2(qAbs(head.rms / full - 1) < 0.05, qPrintable(QString::number(head.rms)));
+        QVERIFY2(qAbs(tail.rms / (0.4 * full) - 1) < 0.05, qPrintable(QString::number(tail.rms)));
+    }
+
+    void outputFormat_data() {
+        QTest::addColumn<int>("mono");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("spec");
+        QTest::newRow("preferred") << 0 << "Auto" << 0 << "s16le 2ch 48000Hz";
+        QTest::newRow("amono") << 1 << "Auto" << 0 << "s16le 1ch 48000Hz";
+        QTest::newRow("UInt8") << 0 << "UInt8" << 0 << "u8 2ch 48000Hz";
+        QTest::newRow("Float") << 0 << "Float" << 0 << "float32le 2ch 48000Hz";
+        QTest::newRow("Int32") << 0 << "Int32" << 0 << "s32le 2ch 48000Hz";
+        QTest::newRow("22050") << 0 << "Auto" << 22050 << "s16le 2ch 22050Hz";
+    }
+    void outputFormat() {
+        QFETCH(int, mono);
+        QFETCH(QString, sample);
+        QFETCH(int, rate);
+        QFETCH(QString, spec);
+        config_->amono = mono;
+        config_->asample = sample;
+        config_->arate = rate;
+        QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
+        QCOMPARE(SinkInputSpec(), spec);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QTest::qWait(600);
+        QVERIFY(rec_.Stop());
+        // Both channels of the sink carry the tone, mono or not.
+        for (int c = 0; c < 2; ++c) {
+            const SoundStats st = Measure(rec_.Channel(c));
+            QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
+            QVERIFY2(qAbs(st.seconds - 4) < 0.3, qPrintable(QString::number(st.seconds)));
+        }
+    }
+
+    void videoItemSound() {
+        const SoundStats st = Measure(PlayToEnd(video_));
+        QCOMPARE(events_->started.size(), 1);
+        QCOMPARE(events_->started[0], video_.id);
+        QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
+        QVERIFY2(qAbs(st.seconds - 4) < 0.3, qPrintable(QString::number(st.seconds)));
+    }
+
+    void clipReference_data() {
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("flag 0x20") << true;
+        QTest::newRow("zero prefix") << false;
+    }
+    void clipReference() {
+        QFETCH(bool, flagged);
+        const MediaItem item = Copy(tone_, flagged ? 10 : 11);
+        const QString path = Rig::PathOf(item);
+        // Audio packets of seconds 1 to 3 name the clip at a = 0, b = 1: the first note
+        // (E5, 659 Hz) of the built-in chime.
+        const QList<Rig::Sample> samples = Rig::Samples(path);
+        QVERIFY(samples.size() > 180); // 4 s of 1 024-sample AAC frames at 48 kHz
+        for (int i = 47; i < 141; ++i) {
+            const Rig::Sample& s = samples[i];
+            if (flagged) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly) && f.seek(s.offset));
+                char flag = 0;
+                QVERIFY(f.getChar(&flag));
+                f.close();
+                QVERIFY(Rig::Patch(path, s.offset,
+                                   QByteArray(1, char(flag | 0x20)) + QByteArray("\x00\x01", 2)));
+            } else {
+                QVERIFY(Rig::Patch(path, s.offset + 1, QByteArray("\x00\x00\x00\x00\x00\x01", 6)));
+            }
+        }
+        const QVector<float> s = PlayToEnd(item);
+        const SoundStats all = Measure(s);
+        QVERIFY(all.firstBlock >= 0);
+        const int start = all.firstBlock * Recording::kBlock;
+        const SoundStats head = Measure(s, start + 4800, start + 38400);
+        const SoundStats clip = Measure(s, start + 57600, start + 124800);
+        QVERIFY2(qAbs(head.frequency - 1000) < 10, qPrintable(QString::number(head.frequency)));
+        QVERIFY2(qAbs(clip.frequency - 659.26) < 25, qPrintable(QString::number(clip.frequency)));
+        QVERIFY(clip.seconds > 1.3);
+    }
+
+    void endOfMedia() {
+        const QVector<float> s = PlayToEnd(tone_);
+        const int end = events_->IndexOf(-2, false);
+        QVERIFY(end > 0);
+        QVERIFY(Rig::WaitFor([&] { return events_->IndexOf(0, true, end) == end + 1; }, 20000));
+        // Paused at the start: nothing more is heard.
+        QVERIFY(rec_.Start("out.monitor", Tmp("rec2.raw")));
+        QTest::qWait(1500);
+        QVERIFY(rec_.Stop());
+        QCOMPARE(Measure(rec_.Channel(0)).seconds, 0.0);
+        // Play again from the start.
+        events_->Clear();
+        QVERIFY(decoder_->SetPlaying(1));
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QVERIFY(events_->HasPlaying(3, false));
+    }
+
+    void pauseAndResume() {
+        QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(2, false); }, 20000));
+        QCOMPARE(decoder_->SetPlaying(0), false);
+        QTest::qWait(1500);
+        QCOMPARE(decoder_->SetPlaying(-1), true);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QTest::qWait(600);
+        QVERIFY(rec_.Stop());
+        const QVector<float> s = rec_.Channel(0);
+        const SoundStats st = Measure(s);
+        QVERIFY2(qAbs(st.seconds - 4) < 0.3, qPrintable(QString::number(st.seconds)));
+        // The pause is a silence of about 1.5 s inside the sound.
+        const double span = (st.lastBlock - st.firstBlock + 1) / 100.0;
+        QVERIFY2(span - st.seconds > 1.2, qPrintable(QString::number(span)));
+    }
+
+    void seekWhilePlaying() {
+        decoder_->Play(long_);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(2, false); }, 20000));
+        decoder_->Seek(1000, 0); // beyond what is on disk: ignored
+        decoder_->Seek(40, 0);
+        const int at40 = Landing(long_, 70, 40);
+        QVERIFY(at40 == 39 || at40 == 40);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(at40, true); }, 20000));
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(42, false); }, 20000));
+        decoder_->Seek(5, 1);
+        QVERIFY(
+            Rig::WaitFor([&] { return events_->HasPlaying(Landing(long_, 70, 5), true); }, 20000));
+        decoder_->Seek(-5, 1); // ten seconds back from second 5: the start
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(0, true); }, 20000));
+        for (const auto& p : events_->playing)
+            QVERIFY(p.second < 70);
+        QVERIFY(events_->errors.isEmpty());
+        QCOMPARE(events_->downloading, QList<int>{70});
+    }
+
+    void resume_data() {
+        QTest::addColumn<bool>("pcont");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<bool>("afterSeek");
+        QTest::newRow("resumes") << true << 20 << 20 << true;
+        QTest::newRow("25 s from the end") << true << 45 << 0 << false;
+        QTest::newRow("40 s from the end") << true << 30 << 30 << true;
+        QTest::newRow("pcont off") << false << 20 << 0 << false;
+        QTest::newRow("nothing stored") << true << 0 << 0 << false;
+    }
+    void resume() {
+        QFETCH(bool, pcont);
+        QFETCH(int, stored);
+        QFETCH(int, first);
+        QFETCH(bool, afterSeek);
+        config_->pcont = pcont;
+        SetMeta(long_.id, stored);
+        decoder_->Play(long_);
+        QVERIFY(Rig::WaitFor([&] { return events_->playing.size() >= 2; }, 20000));
+        QCOMPARE(events_->playing[0].second, -1);
+        QCOMPARE(events_->playing[1].second, afterSeek ? Landing(long_, 70, first) : first);
+        QCOMPARE(events_->playing[1].afterSeek, afterSeek);
+    }
+
+    void stopWhileOpening() {
+        MediaItem empty = tone_;
+        empty.id[11] = char(20);
+        QFile f(Rig::PathOf(empty));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // no header block yet
+        f.close();
+        decoder_->Play(empty);
+        QVERIFY(Rig::WaitFor([&] { return !events_->loading.isEmpty(); }, 20000));
+        QCOMPARE(events_->loading[0], 0.0);
+        decoder_->Seek(3, 0); // nothing open yet: ignored
+        decoder_->Stop(false);
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return events_->started.size() == 1; }, 20000));
+        QCOMPARE(events_->started[0], tone_.id);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QVERIFY(events_->HasPlaying(0, false));
+        QVERIFY(!events_->HasPlaying(3, true));
+        QVERIFY(events_->errors.isEmpty());
+        QCOMPARE(decoder_->PendingPlays(), 1); // the second play waits paused at its start
+    }
+
+    void stopBeforeTheQueuedPlayRuns() {
+        MediaItem empty = tone_;
+        empty.id[11] = char(20);
+        QFile f(Rig::PathOf(empty));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.close();
+        // The first play may not even have started when it is stopped.
+        decoder_->Play(empty);
+        decoder_->Stop(false);
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QCOMPARE(events_->started, QList<QByteArray>{tone_.id});
+        QVERIFY(events_->errors.isEmpty());
+    }
+
+    void brokenContainer() {
+        const MediaItem item = Copy(tone_, 30);
+        QVERIFY(Rig::Patch(Rig::PathOf(item), Rig::kHeader, "mp4x"));
+        decoder_->Play(item);
+        QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
+        QCOMPARE(events_->errors[0], (QList<int>{602, AVERROR_INVALIDDATA}));
+        QVERIFY(events_->started.isEmpty());
+        QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));
+    }
+
+    void missingCacheFolder() {
+        decoder_->SetCourse(Rig::Folder() + "/no/such/folder", QString());
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
+        QCOMPARE(events_->errors[0][0], 11);
+    }
+
+    void chosenDevice_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("heardOn");
+        QTest::newRow("named sink") << "other"
+                                    << "other.monitor";
+        QTest::newRow("no such device") << "Nonexistent Device"
+                                        << "out.monitor";
+        QTest::newRow("default") << "Default Output Device"
+                                 << "out.monitor";
+    }
+    void chosenDevice() {
+        QFETCH(QString, device);
+        QFETCH(QString, heardOn);
+        QProcess load;
+        load.start("pactl", {"load-module", "module-null-sink", "sink_name=other"});
+        QVERIFY(load.waitForFinished(10000) && load.exitCode() == 0);
+        const QString module = QString::fromUtf8(load.readAllStandardOutput()).trimmed();
+        config_->adevice = device;
+        const QVector<float> s = PlayToEnd(tone_, heardOn);
+        QProcess::execute("pactl", {"unload-module", module});
+        const SoundStats st = Measure(s);
+        QVERIFY2(qAbs(st.seconds - 4) < 0.3, qPrintable(QString::number(st.seconds)));
+        QVERIFY(qAbs(st.frequency - 1000) < 10);
+    }
+
+    void deviceFails() {
+        decoder_->Play(long_);
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(2, false); }, 20000));
+        // The sink disappears under the playing stream.
+        QProcess::execute("pactl", {"unload-module", "module-null-sink"});
+        QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
+        QCOMPARE(events_->errors[0], (QList<int>{4, 4})); // fatal, as an unplugged device
+        QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));
+    }
+
+    // Runs after deviceFails: no sink is left to play on.
+    void noDevice() {
+        decoder_->Play(tone_);
+        QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
+        QCOMPARE(events_->errors[0], (QList<int>{4, 1})); // the output does not open
+        QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));
+        QCOMPARE(events_->errors.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecoderAudio)
+#include "tst_decoder_audio.moc"
