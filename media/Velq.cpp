@@ -30,6 +30,7 @@ Velq::~Velq() {
 }
 
 int Velq::Open() {
+    if (format_) return AVERROR(EINVAL); // one open per reader
     format_ = avformat_alloc_context();
     if (!format_) return AVERROR(ENOMEM);
     const int ret = ReadHeader();

@@ -51,7 +51,7 @@ public:
     // Drops buffered bytes, so the next packet is read from the file again.
     void Flush();
 
-    // Entries of a stream's index, in table order.
+    // Entries of a stream's index, in table order; k < EntryCount(stream).
     uint32_t EntryCount(int stream) const;
     VelqIndex::Entry Entry(int stream, uint32_t k) const;
 

@@ -53,6 +53,17 @@ bool VideoPath::Keep(double n, double rate, bool flushed, int queued) {
 void VideoPath::Setup(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
                       const Settings& settings) {
     Free();
+    try {
+        Build(stream, std::move(overlay), settings);
+    } catch (const EX&) {
+        // A half-built path must not look ready to the decode loop.
+        Free();
+        throw;
+    }
+}
+
+void VideoPath::Build(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
+                      const Settings& settings) {
     timeBase_ = stream.time_base;
     if (timeBase_.den <= 0) timeBase_.den = 1;
 

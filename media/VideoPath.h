@@ -53,6 +53,9 @@ public:
     void Free();
 
 private:
+    void Build(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
+               const Settings& settings);
+
     Player& player_;
     AVCodecContext* decoder_ = nullptr;
     VideoGraph graph_;
