@@ -1,0 +1,116 @@
+#include "Pictures.h"
+
+#include <cmath>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace Pictures {
+
+const QColor kQuadrants[4] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0),
+                              QColor(255, 255, 255)};
+
+Yuv ToYuv(QColor c) {
+    const double r = c.red(), g = c.green(), b = c.blue();
+    return {int(std::lround(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255)),
+            int(std::lround(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255)),
+            int(std::lround(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255))};
+}
+
+QColor Shader(Yuv yuv) {
+    const double y = yuv.y / 255.0 - 0.07, u = yuv.u / 255.0 - 0.5, v = yuv.v / 255.0 - 0.5;
+    auto px = [](double x) { return int(std::lround(qBound(0.0, x, 1.0) * 255)); };
+    return QColor(px(1.2 * y + 1.6 * v), px(1.2 * y - 0.40 * u - 0.80 * v), px(1.2 * y + 2.00 * u));
+}
+
+QPoint QuadrantCentre(QSize size, int q) {
+    return QPoint((q % 2) * size.width() / 2 + size.width() / 4,
+                  (q / 2) * size.height() / 2 + size.height() / 4);
+}
+
+static int QuadrantOf(QSize size, int x, int y) {
+    return (x >= size.width() / 2 ? 1 : 0) + (y >= size.height() / 2 ? 2 : 0);
+}
+
+AVFrame* Quadrants(QSize size, int pixelFormat, int pad) {
+    AVFrame* f = av_frame_alloc();
+    f->format = pixelFormat;
+    f->width = size.width();
+    f->height = size.height();
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(pixelFormat));
+    const int cw = (size.width() + (1 << d->log2_chroma_w) - 1) >> d->log2_chroma_w;
+    const int ch = (size.height() + (1 << d->log2_chroma_h) - 1) >> d->log2_chroma_h;
+    // Own buffers, so the line sizes are exactly what the test asks for.
+    const int widths[3] = {size.width(), cw, cw};
+    const int heights[3] = {size.height(), ch, ch};
+    for (int p = 0; p < 3; ++p) {
+        f->linesize[p] = widths[p] + pad;
+        f->buf[p] = av_buffer_allocz(size_t(f->linesize[p]) * heights[p]);
+        f->data[p] = f->buf[p]->data;
+        // The padding holds a colour far from all quadrants: a sheared read shows it.
+        memset(f->data[p], p == 0 ? 255 : 0, size_t(f->linesize[p]) * heights[p]);
+    }
+    for (int p = 0; p < 3; ++p) {
+        for (int y = 0; y < heights[p]; ++y)
+            for (int x = 0; x < widths[p]; ++x) {
+                const int fx = p == 0 ? x : x << d->log2_chroma_w;
+                const int fy = p == 0 ? y : y << d->log2_chroma_h;
+                const Yuv c = ToYuv(kQuadrants[QuadrantOf(size, fx, fy)]);
+                f->data[p][y * f->linesize[p] + x] = uint8_t(p == 0 ? c.y : p == 1 ? c.u : c.v);
+            }
+    }
+    return f;
+}
+
+AVFrame* Solid(QSize size, QColor c) {
+    AVFrame* f = av_frame_alloc();
+    f->format = AV_PIX_FMT_YUVA420P;
+    f->width = size.width();
+    f->height = size.height();
+    av_frame_get_buffer(f, 0);
+    const Yuv v = ToYuv(c);
+    const int values[4] = {v.y, v.u, v.v, 255};
+    for (int p = 0; p < 4; ++p) {
+        const int h = p == 1 || p == 2 ? (size.height() + 1) / 2 : size.height();
+        memset(f->data[p], values[p], size_t(f->linesize[p]) * h);
+    }
+    return f;
+}
+
+AVFrame* RgbQuadrants(QSize size, int pad) {
+    AVFrame* f = av_frame_alloc();
+    f->format = AV_PIX_FMT_RGB32;
+    f->width = size.width();
+    f->height = size.height();
+    f->linesize[0] = size.width() * 4 + pad;
+    f->buf[0] = av_buffer_allocz(size_t(f->linesize[0]) * size.height());
+    f->data[0] = f->buf[0]->data;
+    memset(f->data[0], 0xff, size_t(f->linesize[0]) * size.height()); // white padding
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(f->data[0] + y * f->linesize[0]);
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = kQuadrants[QuadrantOf(size, x, y)].rgb();
+    }
+    return f;
+}
+
+QColor RgbAt(const AVFrame* frame, QPoint p) {
+    const auto* row = reinterpret_cast<const quint32*>(frame->data[0] + p.y() * frame->linesize[0]);
+    return QColor::fromRgb(row[p.x()]);
+}
+
+Yuv YuvAt(const AVFrame* frame, QPoint p) {
+    return {frame->data[0][p.y() * frame->linesize[0] + p.x()],
+            frame->data[1][(p.y() / 2) * frame->linesize[1] + p.x() / 2],
+            frame->data[2][(p.y() / 2) * frame->linesize[2] + p.x() / 2]};
+}
+
+bool Near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace Pictures
