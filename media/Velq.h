@@ -15,7 +15,8 @@ class ByteSource;
 // AVPackets from the sample table. All reading goes through the ByteSource, which waits
 // for bytes the fetcher has not written yet; an EX it throws passes through unchanged.
 //
-// Decoder thread only.
+// Decoder thread only, except the index queries (EntryCount, Entry, Index, RowCount): they
+// read only what Open built, so other threads may call them once Open has returned.
 class Velq final {
 public:
     // Seek modes of the Decoder: step backward, step forward; anything else is a jump.
