@@ -23,6 +23,8 @@ Faults are scripted in a JSON file that is re-read whenever it changes:
        {"stall": S, "after": N}    send N bytes, then hold the connection S seconds
                                    (S < 0: until the client gives up) before going on
        {"variant": V}              send the file with its first byte replaced by V
+       {"no_length": true}         send no Content-Length and close the connection at
+                                   the end (with close_after: a short "complete" reply)
     Keys combine, e.g. {"rate": 20000, "close_after": 50000}.
 
 Requests that ask to continue a file (bytes > 0) with another variant than the
@@ -183,7 +185,11 @@ class Handler(BaseHTTPRequestHandler):
         body = memoryview(data)[offset:]
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(len(body)))
+        if fault.get("no_length"):
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.flush()
         limit = len(body)
@@ -221,6 +227,9 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             self.connection.close()
             return "reset", sent
+        if fault.get("no_length"):
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return "closed", sent
         if cut == "close_after" and sent < len(body):
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)

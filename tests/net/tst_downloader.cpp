@@ -1,0 +1,629 @@
+// The streaming fetcher against the reference download server, reached under the real
+// download host names inside the test's private network.
+#include "DlServer.h"
+#include "media/CacheName.h"
+#include "media/Downloader.h"
+#include "media/EX.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <functional>
+
+namespace {
+const QByteArray kLid = QByteArray::fromHex("0102030405060708090a0b0c");
+const QByteArray kDigest = QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
+const QByteArray kCid = QByteArray::fromHex("c0c1c2c3c4c5c6c7c8c9cacb");
+
+bool WaitFor(const std::function<bool()>& pred, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QJsonObject Fault(const char* key, const QJsonValue& value) {
+    return QJsonObject{{key, value}};
+}
+
+// Every host answers with the same fault, always.
+QJsonObject Always(const QJsonObject& fault) {
+    return QJsonObject{{"always", fault}};
+}
+
+// The next requests, whatever host they reach, meet these faults in turn.
+QJsonObject Queue(const QJsonArray& faults) {
+    return QJsonObject{{"queue", faults}};
+}
+} // namespace
+
+class tst_downloader final : public QObject {
+    Q_OBJECT
+
+    QString root_;  // the server's complete files
+    QString store_; // the course's storage folder
+    QString base_;
+    std::unique_ptr<DlServer> server_;
+    std::unique_ptr<Downloader> fetcher_;
+    QFile file_;
+    std::atomic<int> written_{0};
+
+    // A complete cache file on the server: `length` random bytes after the variant byte.
+    QByteArray Source(const QString& name, int length, char variant = 3) {
+        QByteArray bytes(length, '\0');
+        QRandomGenerator gen(quint32(qHash(name)) ^ quint32(length));
+        for (int i = 0; i < length; ++i)
+            bytes[i] = char(gen.bounded(256));
+        bytes[0] = variant;
+        QFile f(root_ + "/" + name + ".velq");
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QByteArray();
+        return bytes;
+    }
+
+    // Opens the item's cache file in `folder` holding `prefix`, as the Decoder does.
+    bool Cache(const QString& name, const QByteArray& prefix, const QString& folder = QString()) {
+        file_.close();
+        file_.setFileName((folder.isEmpty() ? store_ : folder) + "/" + name + ".velq");
+        if (!file_.open(QIODevice::ReadWrite | QIODevice::Truncate)) return false;
+        return file_.write(prefix) == prefix.size() && file_.flush();
+    }
+
+    QByteArray OnDisk() const {
+        QFile f(file_.fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Tears the item down as the Decoder does and waits until the fetcher is idle.
+    bool Finish() {
+        fetcher_->Finish();
+        return WaitFor([&] { return !fetcher_->Active(); }, 10000);
+    }
+
+    bool Idle(int ms = 60000) {
+        return WaitFor([&] { return !fetcher_->Active(); }, ms);
+    }
+
+    static QString Url(const DlServer::Request& r) {
+        return QStringLiteral("http://%1%2?%3").arg(r.hostname, r.path, r.rawQuery);
+    }
+
+    static bool Mount(const QString& dir, const QString& size) {
+        QDir().mkpath(dir);
+        return QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", dir}) == 0;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        const QString tmp = qEnvironmentVariable("ORV_TEST_TMP", QDir::tempPath());
+        root_ = tmp + "/server";
+        store_ = tmp + "/store";
+        QVERIFY(QDir().mkpath(root_));
+        QVERIFY(QDir().mkpath(store_));
+        base_ = Downloader::Base(kLid, kDigest, kCid);
+        QCOMPARE(base_, "." + DlServer::Domain() +
+                            "/0102030405060708090a0b0c/a0a1a2a3a4a5a6a7a8a9aaabacadaeaf/"
+                            "c0c1c2c3c4c5c6c7c8c9cacb/");
+        server_ = std::make_unique<DlServer>(root_);
+        QVERIFY2(server_->Start(), "the download server did not start (run under --net)");
+        fetcher_ = std::make_unique<Downloader>();
+        fetcher_->SetBase(base_);
+        // Counted on the fetcher's thread, as the Decoder counts downloaded seconds.
+        connect(
+            fetcher_.get(), &Downloader::Written, this, [this] { ++written_; },
+            Qt::DirectConnection);
+    }
+
+    void init() {
+        server_->Script(QJsonObject());
+        server_->ClearLog();
+        written_ = 0;
+    }
+
+    void cleanup() {
+        QVERIFY(Finish());
+        file_.close();
+    }
+
+    void cleanupTestCase() {
+        fetcher_.reset();
+        server_.reset();
+    }
+
+    void formulas_data() {
+        QTest::addColumn<QVector<int>>("hosts");
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("server");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("waitAfter"); // tenths of a second, once this attempt failed
+        const QVector<int> two{2, 0};
+        QTest::newRow("[2,0] a0") << two << 0 << 4 << 1000 << 2;
+        QTest::newRow("[2,0] a1") << two << 1 << 0 << 1000 << 2;
+        QTest::newRow("[2,0] a2") << two << 2 << 5 << 1000 << 2;
+        QTest::newRow("[2,0] a3") << two << 3 << 1 << 1000 << 4;
+        QTest::newRow("[2,0] a4") << two << 4 << 4 << 2000 << 4;
+        QTest::newRow("[2,0] a7") << two << 7 << 1 << 2000 << 6;
+        QTest::newRow("[2,0] a18") << two << 18 << 5 << 5000 << 10;
+        QTest::newRow("[2,0] a19") << two << 19 << 1 << 5000 << 12;
+        QTest::newRow("[7] a80 capped") << QVector<int>{7} << 80 << 14 << 20000 << 20;
+        QTest::newRow("[7] a81") << QVector<int>{7} << 81 << 15 << 20000 << 20;
+    }
+
+    void formulas() {
+        QFETCH(QVector<int>, hosts);
+        QFETCH(int, attempt);
+        QFETCH(int, server);
+        QFETCH(int, timeoutMs);
+        QFETCH(int, waitAfter);
+        QCOMPARE(Downloader::ServerNumber(hosts, attempt), server);
+        QCOMPARE(Downloader::TransferTimeout(attempt, hosts.size()), timeoutMs);
+        QCOMPARE(Downloader::RetryWait(attempt + 1, hosts.size()), waitAfter);
+    }
+
+    // An empty file: the first request asks from 0 for variant 3 and gives up after one
+    // second without data; the next goes to the host's odd server number.
+    void firstRequest() {
+        const QByteArray source = Source("aa0000000000000000000001", 300000);
+        QVERIFY(Cache("aa0000000000000000000001", QByteArray()));
+        server_->Script(Queue({Fault("stall", -1)}));
+        QVERIFY(!fetcher_->Start(file_, "aa0000000000000000000001", source.size() - 184, 0b1));
+        QCOMPARE(fetcher_->Hosts(), QVector<int>{0});
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(fetcher_->HeaderReady());
+        QCOMPARE(fetcher_->Present(), qint64(source.size()));
+        QVERIFY(OnDisk() == source);
+        QVERIFY(written_ > 0);
+        QVERIFY(fetcher_->StatusText().isEmpty());
+
+        QVERIFY(server_->WaitForRequests(2, 5000, true));
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 2);
+        const QString path = DlServer::PathOf(base_, "aa0000000000000000000001");
+        QCOMPARE(r[0].scheme, "http");
+        QCOMPARE(r[0].hostname, "dl0." + DlServer::Domain());
+        QCOMPARE(r[0].path, path);
+        QCOMPARE(r[0].rawQuery, "bytes=0&r=0&f=3&v=33");
+        QCOMPARE(r[0].how, "client_closed");
+        const double waited = r[0].end - r[0].t;
+        QVERIFY2(waited >= 1.0 && waited < 2.0, qPrintable(QString::number(waited)));
+        QCOMPARE(r[1].hostname, "dl1." + DlServer::Domain());
+        QCOMPARE(r[1].rawQuery, "bytes=0&r=1&f=3&v=33");
+    }
+
+    void resume_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("length"); // of the server's file
+        QTest::addColumn<int>("prefix"); // bytes already in the cache file
+        QTest::addColumn<int>("size");   // the item's size
+        QTest::addColumn<bool>("headerOnDisk");
+        QTest::addColumn<QString>("query"); // of the one request, empty for none
+        QTest::newRow("variant 1, 5000 of 20000")
+            << 1 << 20000 << 5000 << 20000 - 184 << false << "bytes=5000&r=0&f=1&v=33";
+        QTest::newRow("variant 1, complete at 4816")
+            << 1 << 5000 << 5000 << 4816 << true << QString();
+        QTest::newRow("variant 0, complete at 186 + size")
+            << 0 << 7000 << 7000 << 7000 - 186 << true << QString();
+        QTest::newRow("variant 3, header on disk")
+            << 3 << 20000 << 186 << 20000 - 184 << true << "bytes=186&r=0&f=3&v=33";
+        QTest::newRow("variant 3, 185 bytes")
+            << 3 << 20000 << 185 << 20000 - 184 << false << "bytes=185&r=0&f=3&v=33";
+        QTest::newRow("variant 2, 500 bytes")
+            << 2 << 20000 << 500 << 20000 - 186 << false << "bytes=500&r=0&f=2&v=33";
+    }
+
+    void resume() {
+        QFETCH(int, variant);
+        QFETCH(int, length);
+        QFETCH(int, prefix);
+        QFETCH(int, size);
+        QFETCH(bool, headerOnDisk);
+        QFETCH(QString, query);
+        const QString name =
+            QStringLiteral("bb00000000000000000000%1").arg(variant, 2, 10, QChar('0'));
+        const QByteArray source = Source(name, length, char(variant));
+        QVERIFY(Cache(name, source.left(prefix)));
+        QCOMPARE(fetcher_->Start(file_, name, size, 0b1), headerOnDisk);
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(fetcher_->HeaderReady());
+        QVERIFY(OnDisk() == source);
+        if (query.isEmpty()) {
+            QThread::msleep(300); // a request, if one had been posted, would have arrived
+            QCOMPARE(server_->Requests().size(), 0);
+            QCOMPARE(int(written_), 0);
+        } else {
+            QVERIFY(server_->WaitForRequests(1, 5000));
+            QCOMPARE(server_->Requests().size(), 1);
+            QCOMPARE(server_->Requests().at(0).rawQuery, query);
+        }
+    }
+
+    // A variant byte this program cannot read ends the play before anything is fetched.
+    void unknownVariant() {
+        const QByteArray source = Source("bb0000000000000000000004", 5000, 4);
+        QVERIFY(Cache("bb0000000000000000000004", source.left(3000)));
+        try {
+            fetcher_->Start(file_, "bb0000000000000000000004", 4816, 0b1);
+            QFAIL("no error");
+        } catch (const EX& ex) {
+            QCOMPARE(ex.code, 581);
+        }
+        QVERIFY(!fetcher_->Active());
+    }
+
+    void statuses_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("error");
+        QTest::newRow("503") << 503 << 503;
+        QTest::newRow("580") << 580 << 580;
+        QTest::newRow("581") << 581 << 581;
+        QTest::newRow("582") << 582 << 582;
+        QTest::newRow("302, the only host") << 302 << 580;
+        QTest::newRow("301, the only host") << 301 << 580;
+    }
+
+    // One answer ends the fetching with an error, without retries.
+    void statuses() {
+        QFETCH(int, status);
+        QFETCH(int, error);
+        const QByteArray source = Source("cc0000000000000000000001", 20000);
+        QVERIFY(Cache("cc0000000000000000000001", source.left(1000)));
+        server_->Script(Always(Fault("status", status)));
+        QVERIFY(fetcher_->Start(file_, "cc0000000000000000000001", 20000 - 184, 0b1000));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), error);
+        QVERIFY(server_->WaitForRequests(1, 5000));
+        QCOMPARE(server_->Requests().size(), 1);
+        QCOMPARE(server_->Requests().at(0).hostname, "dl6." + DlServer::Domain());
+        QVERIFY(OnDisk() == source.left(1000)); // the refusal's body is not written
+    }
+
+    // Hosts 0 and 2 in either order: the server numbers follow the shuffled list.
+    void serverOrder() {
+        const QByteArray source = Source("cc0000000000000000000002", 20000);
+        QVERIFY(Cache("cc0000000000000000000002", QByteArray()));
+        server_->Script(Queue({Fault("status", 404), Fault("status", 404), Fault("status", 404)}));
+        QVERIFY(!fetcher_->Start(file_, "cc0000000000000000000002", 20000 - 184, 0b101));
+        const QVector<int> hosts = fetcher_->Hosts();
+        QVERIFY(hosts == (QVector<int>{0, 2}) || hosts == (QVector<int>{2, 0}));
+        QVERIFY(Idle());
+        QVERIFY(OnDisk() == source);
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 4);
+        for (int a = 0; a < 4; ++a) {
+            QCOMPARE(r[a].Attempt(), a);
+            QCOMPARE(r[a].host, Downloader::ServerNumber(hosts, a));
+            QCOMPARE(r[a].hostname, QStringLiteral("dl%1.").arg(r[a].host) + DlServer::Domain());
+        }
+    }
+
+    // Over many starts the shuffle puts each host first.
+    void shuffle() {
+        const QByteArray source = Source("cc0000000000000000000003", 300);
+        QVERIFY(Cache("cc0000000000000000000003", QByteArray()));
+        server_->Script(Always(Fault("status", 404)));
+        QSet<int> first;
+        for (int i = 0; i < 200 && first.size() < 3; ++i) {
+            fetcher_->Start(file_, "cc0000000000000000000003", 300 - 184, 0b1000010010);
+            first.insert(fetcher_->Hosts().value(0));
+            QVERIFY(Finish());
+        }
+        QCOMPARE(first, (QSet<int>{1, 4, 9}));
+    }
+
+    // A 3xx drops the host that sent it; the rest of the file comes from the other one.
+    void redirectDropsHost() {
+        const QByteArray source = Source("dd0000000000000000000001", 50000);
+        QVERIFY(Cache("dd0000000000000000000001", QByteArray()));
+        QJsonObject hosts;
+        hosts["0"] = QJsonObject{{"always", Fault("status", 302)}};
+        hosts["1"] = QJsonObject{{"always", Fault("status", 302)}};
+        // Whichever host comes first, the 302 is met before the file is fetched.
+        hosts["2"] = QJsonObject{{"queue", QJsonArray{Fault("status", 404)}}};
+        server_->Script(QJsonObject{{"hosts", hosts}});
+        QVERIFY(!fetcher_->Start(file_, "dd0000000000000000000001", 50000 - 184, 0b11));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(OnDisk() == source);
+        QCOMPARE(fetcher_->Hosts(), QVector<int>{1});
+        const QList<DlServer::Request> r = server_->Requests();
+        int drops = 0;
+        for (const DlServer::Request& q : r) {
+            if (drops > 0) QVERIFY2(q.host == 2 || q.host == 3, qPrintable(q.hostname));
+            if (q.status == 302) ++drops;
+        }
+        QCOMPARE(drops, 1);
+    }
+
+    void retryAfter404() {
+        const QByteArray source = Source("dd0000000000000000000002", 20000);
+        QVERIFY(Cache("dd0000000000000000000002", QByteArray()));
+        server_->Script(Queue({Fault("status", 404)}));
+        QVERIFY(!fetcher_->Start(file_, "dd0000000000000000000002", 20000 - 184, 0b1));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(OnDisk() == source);
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].status, 404);
+        const double gap = r[1].t - r[0].end;
+        QVERIFY2(gap >= 0.19 && gap < 2.0, qPrintable(QString::number(gap)));
+        QCOMPARE(r[1].rawQuery, "bytes=0&r=1&f=3&v=33");
+    }
+
+    // The server's file changed: what is on disk goes and the file is fetched anew.
+    void restartOn500() {
+        const QByteArray old = Source("dd0000000000000000000003", 30000, 1);
+        const QByteArray source = Source("dd0000000000000000000003", 40000, 3);
+        QVERIFY(old.left(3000) != source.left(3000));
+        QVERIFY(Cache("dd0000000000000000000003", old.left(3000)));
+        server_->Script(Queue({Fault("status", 500)}));
+        QVERIFY(!fetcher_->Start(file_, "dd0000000000000000000003", 40000 - 184, 0b1));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(OnDisk() == source);
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].rawQuery, "bytes=3000&r=0&f=1&v=33");
+        QCOMPARE(r[1].rawQuery, "bytes=0&r=1&f=3&v=33");
+    }
+
+    // The server itself says 500 when a copy does not match its file.
+    void restartOnMismatch() {
+        const QByteArray source = Source("dd0000000000000000000004", 40000, 3);
+        QByteArray other = source.left(3000);
+        other[0] = 1;
+        QVERIFY(Cache("dd0000000000000000000004", other));
+        QVERIFY(!fetcher_->Start(file_, "dd0000000000000000000004", 40000 - 184, 0b1));
+        QVERIFY(Idle());
+        QVERIFY(OnDisk() == source);
+        QCOMPARE(server_->Requests().at(0).status, 500);
+    }
+
+    // Interrupted transfers continue from where the file ends.
+    void interrupted_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<bool>("exact"); // all bytes sent before the cut arrive
+        QTest::newRow("closed") << Fault("close_after", 70000) << true;
+        QTest::newRow("reset") << Fault("reset_after", 70000) << false;
+        QTest::newRow("closed, no length")
+            << QJsonObject{{"close_after", 70000}, {"no_length", true}} << true;
+        QTest::newRow("stall after bytes") << QJsonObject{{"stall", 3}, {"after", 70000}} << true;
+    }
+
+    void interrupted() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(bool, exact);
+        const QByteArray source = Source("ee0000000000000000000001", 200000);
+        QVERIFY(Cache("ee0000000000000000000001", source.left(10000)));
+        server_->Script(Queue({fault}));
+        QVERIFY(fetcher_->Start(file_, "ee0000000000000000000001", 200000 - 184, 0b1));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(OnDisk() == source);
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].Bytes(), qint64(10000));
+        if (exact)
+            QCOMPARE(r[1].Bytes(), qint64(80000));
+        else
+            QVERIFY(r[1].Bytes() >= 10000 && r[1].Bytes() <= 80000);
+    }
+
+    // A slow first answer: the Decoder is told the header is there only once it is.
+    void slowHeader() {
+        const QByteArray source = Source("ee0000000000000000000002", 600);
+        QVERIFY(Cache("ee0000000000000000000002", QByteArray()));
+        server_->Script(Queue({Fault("rate", 300)}));
+        QVERIFY(!fetcher_->Start(file_, "ee0000000000000000000002", 600 - 184, 0b1));
+        bool sawPart = false;
+        QVERIFY(WaitFor(
+            [&] {
+                if (fetcher_->HeaderReady()) return true;
+                const qint64 n = fetcher_->Present();
+                if (n > 0 && n < 184) sawPart = true;
+                return false;
+            },
+            20000));
+        QVERIFY(fetcher_->Present() >= 184);
+        QVERIFY(sawPart);
+        QVERIFY(Idle());
+        QVERIFY(OnDisk() == source);
+    }
+
+    // Two hosts: attempts 0-3 give up after 1 s without data, attempts 4-7 after 2 s.
+    void timeouts() {
+        const QByteArray source = Source("ff0000000000000000000001", 20000);
+        QVERIFY(Cache("ff0000000000000000000001", QByteArray()));
+        server_->Script(Always(Fault("stall", -1)));
+        QVERIFY(!fetcher_->Start(file_, "ff0000000000000000000001", 20000 - 184, 0b11));
+        QVERIFY(server_->WaitForRequests(8, 60000, true));
+        QVERIFY(Finish());
+        const QList<DlServer::Request> r = server_->Requests();
+        for (int a = 0; a < 8; ++a) {
+            const double held = r[a].end - r[a].t;
+            const double limit = a < 4 ? 1.0 : 2.0;
+            QVERIFY2(held >= limit && held < limit + 1.0,
+                     qPrintable(QStringLiteral("a=%1 held %2 s").arg(a).arg(held)));
+            QCOMPARE(r[a].how, "client_closed");
+        }
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(fetcher_->StatusText().isEmpty());
+    }
+
+    // Two hosts: the 20th failure (a = 19) waits 1.2 s and sets the retry notice; data
+    // clears it again.
+    void retryNotice() {
+        const QByteArray source = Source("ff0000000000000000000002", 20000);
+        QVERIFY(Cache("ff0000000000000000000002", QByteArray()));
+        server_->Script(Always(Fault("status", 404)));
+        QVERIFY(!fetcher_->Start(file_, "ff0000000000000000000002", 20000 - 184, 0b11));
+        int seenAt = -1;
+        QString notice;
+        QVERIFY(WaitFor(
+            [&] {
+                notice = fetcher_->StatusText();
+                if (notice.isEmpty()) return false;
+                seenAt = server_->Requests().size();
+                return true;
+            },
+            60000));
+        QCOMPARE(seenAt, 20);
+        server_->Script(QJsonObject());
+        QVERIFY(server_->WaitForRequests(21, 10000));
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r[19].Attempt(), 19);
+        QCOMPARE(fetcher_->StatusText(), QStringLiteral("Error %1 while downloading from %2")
+                                             .arg(int(QNetworkReply::ContentNotFoundError))
+                                             .arg(Url(r[19])));
+        const double gap = r[20].t - r[19].end;
+        QVERIFY2(gap >= 1.19, qPrintable(QString::number(gap)));
+        const double before = r[19].t - r[18].end;
+        QVERIFY2(before >= 0.99, qPrintable(QString::number(before)));
+        QVERIFY(Idle());
+        QVERIFY(OnDisk() == source);
+        QVERIFY(fetcher_->StatusText().isEmpty());
+    }
+
+    // Teardown while a transfer hangs: the request is aborted and nothing more is asked;
+    // the next play of the item goes on from where the file ends.
+    void abortAndResume() {
+        const QByteArray source = Source("ff0000000000000000000003", 100000);
+        QVERIFY(Cache("ff0000000000000000000003", QByteArray()));
+        server_->Script(Queue({QJsonObject{{"stall", 30}, {"after", 1000}}}));
+        QVERIFY(!fetcher_->Start(file_, "ff0000000000000000000003", 100000 - 184, 0b1));
+        QVERIFY(WaitFor([&] { return fetcher_->Present() == 1000; }, 10000));
+        QVERIFY(Finish());
+        QVERIFY(server_->WaitForRequests(1, 5000, true));
+        QCOMPARE(server_->Requests().at(0).how, "client_closed");
+        QCOMPARE(OnDisk(), source.left(1000));
+        QThread::msleep(1500); // a retry would have come by now
+        QCOMPARE(server_->Requests().size(), 1);
+
+        QVERIFY(fetcher_->Start(file_, "ff0000000000000000000003", 100000 - 184, 0b1));
+        QVERIFY(Idle());
+        QVERIFY(OnDisk() == source);
+        QCOMPARE(server_->Requests().at(1).rawQuery, "bytes=1000&r=0&f=3&v=33");
+    }
+
+    void diskFull() {
+        const QString dir = qEnvironmentVariable("ORV_TEST_TMP") + "/small";
+        QVERIFY(Mount(dir, "1m"));
+        const QByteArray source = Source("ab0000000000000000000001", 3 * 1048576 + 184);
+        QVERIFY(Cache("ab0000000000000000000001", QByteArray(), dir));
+        try {
+            fetcher_->Start(file_, "ab0000000000000000000001", 3 * 1048576, 0b1);
+            QFAIL("no error");
+        } catch (const EX& ex) {
+            QCOMPARE(ex.code, 14);
+            QCOMPARE(ex.value, 2); // 3 MiB + 184 bytes wanted, 1 MiB free
+            QCOMPARE(ex.text, QStorageInfo(dir).rootPath() + QChar(0x200E));
+            QCOMPARE(QStorageInfo(dir).rootPath(), dir);
+        }
+        QVERIFY(!fetcher_->Active());
+        file_.close();
+        QProcess::execute("umount", {dir});
+    }
+
+    // The server sends more than the item's size and the disk fills up: error 13, and
+    // what is on disk is still the start of the server's file.
+    void shortWrite() {
+        const QString dir = qEnvironmentVariable("ORV_TEST_TMP") + "/small2";
+        QVERIFY(Mount(dir, "1m"));
+        const QByteArray source = Source("ab0000000000000000000002", 2 * 1048576);
+        QVERIFY(Cache("ab0000000000000000000002", QByteArray(), dir));
+        QVERIFY(!fetcher_->Start(file_, "ab0000000000000000000002", 512 * 1024, 0b1));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 13);
+        const QByteArray disk = OnDisk();
+        QVERIFY(disk.size() < source.size());
+        QVERIFY(source.startsWith(disk));
+        file_.close();
+        QProcess::execute("umount", {dir});
+    }
+
+    // Random fault schedules over three hosts: the cache file is a prefix of the server's
+    // file after every write, and each run ends with the whole file or error 580.
+    void randomFaults() {
+        const quint32 seed = 6;
+        QRandomGenerator gen(seed);
+        const QByteArray source = Source("ac0000000000000000000001", 400000);
+        std::atomic<int> broken{0};
+        auto check = connect(
+            fetcher_.get(), &Downloader::Written, this,
+            [&] {
+                QMutexLocker locker(&fetcher_->FileLock());
+                if (!source.startsWith(OnDisk())) ++broken;
+            },
+            Qt::DirectConnection);
+        int whole = 0, refused = 0;
+        for (int run = 0; run < 20; ++run) {
+            QJsonArray faults;
+            const int count = int(gen.bounded(7));
+            for (int i = 0; i < count; ++i) {
+                const int at = int(gen.bounded(source.size()));
+                switch (gen.bounded(8)) {
+                case 0:
+                    faults.append(Fault("close_after", at));
+                    break;
+                case 1:
+                    faults.append(Fault("reset_after", at));
+                    break;
+                case 2:
+                    faults.append(QJsonObject{{"stall", 1.5}, {"after", at}});
+                    break;
+                case 3:
+                    faults.append(Fault("status", 500));
+                    break;
+                case 4:
+                    faults.append(Fault("status", 302));
+                    break;
+                case 5:
+                    faults.append(Fault("status", 404));
+                    break;
+                case 6:
+                    faults.append(QJsonObject{{"rate", 400000}, {"close_after", at}});
+                    break;
+                default:
+                    faults.append(QJsonObject());
+                    break;
+                }
+            }
+            server_->Script(Queue(faults));
+            const int prefix = int(gen.bounded(source.size()));
+            QVERIFY(Cache("ac0000000000000000000001", source.left(prefix)));
+            fetcher_->Start(file_, "ac0000000000000000000001", source.size() - 184, 0b111);
+            QVERIFY2(Idle(120000), qPrintable(QStringLiteral("run %1").arg(run)));
+            const QByteArray disk = OnDisk();
+            QVERIFY2(source.startsWith(disk), qPrintable(QStringLiteral("run %1").arg(run)));
+            if (fetcher_->Error() == 0) {
+                QVERIFY2(disk == source, qPrintable(QStringLiteral("run %1").arg(run)));
+                ++whole;
+            } else {
+                QCOMPARE(fetcher_->Error(), 580);
+                QVERIFY(fetcher_->Hosts().isEmpty());
+                ++refused;
+            }
+        }
+        disconnect(check);
+        QCOMPARE(int(broken), 0);
+        qInfo("seed %u: %d whole, %d out of hosts", seed, whole, refused);
+        QVERIFY(whole > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_downloader)
+#include "tst_downloader.moc"
