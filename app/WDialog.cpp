@@ -77,7 +77,11 @@ WDialog* WDialog::SetMessage(const QString& text, bool open) {
         show();
     }
     // Unopened, the label still has its minimum height and the dialog becomes 120 high.
-    setFixedHeight(label->height() + 40);
+    // Opened, the label has its laid-out width; a dialog placed on its owner keeps its
+    // initial frame, so the layout has not yet grown the label to the lines it needs.
+    int height = label->height();
+    if (isVisible()) height = qMax(height, label->heightForWidth(label->width()));
+    setFixedHeight(height + 40);
     return this;
 }
 

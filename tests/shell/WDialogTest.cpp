@@ -51,8 +51,17 @@ private Q_SLOTS:
         delete dialog;
     }
 
+    void openedMessageFitsItsText_data() {
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("without owner") << false;
+        QTest::newRow("centred on its owner") << true;
+    }
     void openedMessageFitsItsText() {
-        auto* dialog = new WDialog();
+        QFETCH(bool, owned);
+        QWidget owner;
+        owner.resize(900, 600);
+        owner.show();
+        auto* dialog = new WDialog(owned ? &owner : nullptr);
         const QString text =
             QStringLiteral("A long message that needs several lines. ").repeated(8);
         dialog->AddButton(QStringLiteral("OK"))->SetMessage(text, true);
@@ -60,8 +69,10 @@ private Q_SLOTS:
         QVERIFY(message);
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->height() > 120);
-        QCOMPARE(dialog->height(), message->height() + 40);
-        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // Every line is shown once the layout has settled.
+        QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(message->geometry().bottom() < dialog->findChild<QWidget*>("btns")->y());
         delete dialog;
     }
 
