@@ -4,8 +4,8 @@
 #include "media/AudioPath.h"
 #include "media/ByteSource.h"
 #include "media/CacheName.h"
+#include "media/Downloader.h"
 #include "media/EX.h"
-#include "media/FileFetcher.h"
 #include "media/Player.h"
 #include "media/Velq.h"
 #include "media/VideoPath.h"
@@ -30,7 +30,7 @@ constexpr int kResumeMargin = 30; // seconds before the end that are not worth r
 } // namespace
 
 Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher)
-    : fetcher_(fetcher ? std::move(fetcher) : std::make_unique<FileFetcher>()) {
+    : fetcher_(fetcher ? std::move(fetcher) : std::make_unique<Downloader>()) {
     qRegisterMetaType<AVFrame*>("AVFrame*");
     moveToThread(this);
     player_ = std::make_unique<Player>(stopping_);
@@ -38,6 +38,9 @@ Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher)
     // event loop is busy with the play routine and could not relay them.
     connect(player_.get(), &Player::Paint, this, &Decoder::Paint, Qt::DirectConnection);
     connect(player_.get(), &Player::Failed, this, &Decoder::Error, Qt::DirectConnection);
+    // Direct as well: the fetcher's thread counts the downloaded seconds after each write.
+    if (auto* downloader = dynamic_cast<Downloader*>(fetcher_.get()))
+        connect(downloader, &Downloader::Written, this, &Decoder::Downloaded, Qt::DirectConnection);
     // Until something else is set, the overlay leaves the pictures as they are.
     overlay_ = VideoOverlay::Transparent();
     QFile clip(QStringLiteral(":/file/aud.pcm"));

@@ -29,7 +29,7 @@ class Decoder final : public QThread, private PlayControl {
     Q_DISABLE_COPY_MOVE(Decoder)
 
 public:
-    // fetcher: fills the cache files while they play; a FileFetcher when null.
+    // fetcher: fills the cache files while they play; the streaming Downloader when null.
     explicit Decoder(std::unique_ptr<MediaFetcher> fetcher = nullptr);
     ~Decoder() override;
 

@@ -1,0 +1,214 @@
+// Whole plays of streamed items: the Decoder opens a cache file that the Downloader fills
+// from the reference download server while the sound goes to a PulseAudio null sink.
+#include "DlServer.h"
+#include "Rig.h"
+#include "app/Config.h"
+#include "media/CacheName.h"
+#include "media/Decoder.h"
+#include "media/Downloader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace {
+const QByteArray kLid = QByteArray::fromHex("1112131415161718191a1b1c");
+const QByteArray kDigest = QByteArray::fromHex("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf");
+const QByteArray kCid = QByteArray::fromHex("d0d1d2d3d4d5d6d7d8d9dadb");
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class tst_streaming final : public QObject {
+    Q_OBJECT
+
+    QString store_;
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<DlServer> server_;
+    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<Events> events_;
+    std::atomic<int> pictures_{0};
+    MediaItem video_; // 20 s, about 4 MiB: more than the read-ahead
+    MediaItem short_; // 4 s
+
+    QString CachePath(const MediaItem& item) const {
+        return store_ + "/" + CacheName::File(item.id, false);
+    }
+
+    // Ends when the item played to its end or the play reported an error.
+    bool Ended(int ms) {
+        return Rig::WaitFor(
+            [&] { return events_->HasPlaying(-2, false) || !events_->errors.isEmpty(); }, ms);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        config_ = std::make_unique<Config>();
+        config_->pcont = false;
+        config_->pcache = 1;
+        video_ =
+            Rig::Make(1, {"-f",      "lavfi",     "-i",   "testsrc2=size=640x360:rate=25",
+                          "-f",      "lavfi",     "-i",   "sine=frequency=1000:sample_rate=48000",
+                          "-t",      "20",        "-c:v", "libx264",
+                          "-preset", "ultrafast", "-b:v", "1600k",
+                          "-c:a",    "aac",       "-b:a", "96k"},
+                      false);
+        QVERIFY(video_.size[0] > 2 * 1048576);
+        short_ = Rig::Make(2,
+                           {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-f", "lavfi",
+                            "-i", "sine=frequency=500:sample_rate=48000", "-t", "4", "-c:v",
+                            "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "96k"},
+                           false);
+        QVERIFY(short_.size[0] > 0);
+        video_.hosts[0] = 0b1;
+        short_.hosts[0] = 0b10110;
+
+        store_ = qEnvironmentVariable("ORV_TEST_TMP") + "/store";
+        QVERIFY(QDir().mkpath(store_));
+        server_ = std::make_unique<DlServer>(Rig::Folder());
+        QVERIFY2(server_->Start(), "the download server did not start (run under --net)");
+    }
+
+    void init() {
+        server_->Script(QJsonObject());
+        server_->ClearLog();
+        decoder_ = std::make_unique<Decoder>();
+        decoder_->SetCourse(store_, Downloader::Base(kLid, kDigest, kCid));
+        events_ = std::make_unique<Events>(*decoder_);
+        pictures_ = 0;
+        connect(
+            decoder_.get(), &Decoder::Paint, this,
+            [this](AVFrame* frame) {
+                ++pictures_;
+                av_frame_free(&frame);
+            },
+            Qt::DirectConnection);
+    }
+
+    void cleanup() {
+        events_.reset();
+        decoder_.reset();
+    }
+
+    void cleanupTestCase() { server_.reset(); }
+
+    // The item starts while most of it is still on its way from a server that sends at
+    // twice its bitrate, plays to its end, and leaves the server's file on disk.
+    void throttledPlay() {
+        const QString path = CachePath(video_);
+        QFile::remove(path);
+        const QByteArray source = Read(Rig::PathOf(video_));
+        const double bytesPerSecond = 2.0 * source.size() / 20;
+        server_->Script(QJsonObject{{"always", QJsonObject{{"rate", bytesPerSecond}}}});
+        decoder_->Play(video_);
+        QVERIFY(Rig::WaitFor([&] { return !events_->started.isEmpty(); }, 60000));
+        const qint64 atStart = QFileInfo(path).size();
+        QVERIFY2(atStart < source.size() / 2, qPrintable(QString::number(atStart)));
+        QVERIFY(Rig::WaitFor([&] { return pictures_ > 0; }, 30000));
+        QVERIFY(Ended(120000));
+        QVERIFY(events_->errors.isEmpty());
+        QVERIFY(pictures_ > 400);
+        QVERIFY(events_->HasPlaying(19, false));
+        // Downloaded seconds grew while it played, and reached the end.
+        QVERIFY(events_->downloading.size() > 3);
+        QVERIFY(std::is_sorted(events_->downloading.begin(), events_->downloading.end()));
+        QCOMPARE(events_->downloading.last(), 20);
+        QVERIFY(Read(path) == source);
+        // Every request went to the item's host by its name, and resumed where the file ended.
+        const QList<DlServer::Request> r = server_->Requests();
+        QVERIFY(!r.isEmpty());
+        QCOMPARE(r[0].rawQuery, "bytes=0&r=0&f=3&v=33");
+        for (const DlServer::Request& q : r)
+            QVERIFY(q.host == 0 || q.host == 1);
+    }
+
+    // Random fault schedules: every play ends either at the end of the item or with the
+    // catalogue's code for a file no host will give, and the cache file is never anything
+    // but the start of the server's file.
+    void randomFaults() {
+        const quint32 seed = 33;
+        QRandomGenerator gen(seed);
+        const QString path = CachePath(short_);
+        const QByteArray source = Read(Rig::PathOf(short_));
+        int whole = 0, refused = 0;
+        for (int run = 0; run < 8; ++run) {
+            QJsonArray faults;
+            const int count = int(gen.bounded(8));
+            for (int i = 0; i < count; ++i) {
+                const int at = int(gen.bounded(source.size()));
+                switch (gen.bounded(6)) {
+                case 0:
+                    faults.append(QJsonObject{{"reset_after", at}});
+                    break;
+                case 1:
+                    faults.append(QJsonObject{{"stall", 1.5}, {"after", at}});
+                    break;
+                case 2:
+                    faults.append(QJsonObject{{"status", 500}});
+                    break;
+                case 3:
+                    faults.append(QJsonObject{{"status", 302}});
+                    break;
+                case 4:
+                    faults.append(QJsonObject{{"rate", 200000}, {"close_after", at}});
+                    break;
+                default:
+                    faults.append(QJsonObject{{"status", 404}});
+                    break;
+                }
+            }
+            server_->Script(QJsonObject{{"queue", faults}});
+            QFile::remove(path);
+            QFile partial(path);
+            QVERIFY(partial.open(QIODevice::WriteOnly));
+            partial.write(source.left(int(gen.bounded(source.size()))));
+            partial.close();
+            events_->Clear();
+            decoder_->SetRate(2.0);
+            decoder_->Play(short_);
+            QVERIFY2(Ended(120000), qPrintable(QStringLiteral("run %1").arg(run)));
+            decoder_->Stop(false);
+            QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 30000));
+            const QByteArray disk = Read(path);
+            QVERIFY2(source.startsWith(disk), qPrintable(QStringLiteral("run %1").arg(run)));
+            if (events_->errors.isEmpty()) {
+                QVERIFY(disk == source);
+                ++whole;
+            } else {
+                QCOMPARE(events_->errors.size(), 1);
+                QCOMPARE(events_->errors[0][0], 580);
+                ++refused;
+            }
+        }
+        qInfo("seed %u: %d played through, %d out of hosts", seed, whole, refused);
+        QVERIFY(whole > 0);
+    }
+
+    // The only host answers 503: the play ends with that code.
+    void serverError() {
+        const QString path = CachePath(short_);
+        QFile::remove(path);
+        server_->Script(QJsonObject{{"always", QJsonObject{{"status", 503}}}});
+        decoder_->Play(short_);
+        QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 30000));
+        QCOMPARE(events_->errors[0][0], 503);
+        QVERIFY(events_->started.isEmpty());
+        QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 30000));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_streaming)
+#include "tst_streaming.moc"
