@@ -57,6 +57,8 @@ void WDialog::SetBody(QWidget* widget) {
     delete layout_->replaceWidget(body_, widget);
     delete body_;
     body_ = widget;
+    // A re-parented child of a shown dialog stays hidden until told otherwise.
+    if (isVisible()) widget->show();
 }
 
 WDialog* WDialog::SetMessage(const QString& text, bool open) {

@@ -177,6 +177,18 @@ private Q_SLOTS:
         delete dialog;
     }
 
+    void bodyReplacedWhileShownIsVisible() {
+        auto* dialog = new WDialog();
+        dialog->AddButton(QStringLiteral("OK"))->SetMessage(QStringLiteral("First."), true);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* body = new QLabel(QStringLiteral("Second."));
+        dialog->SetBody(body);
+        QCOMPARE(body->parentWidget(), dialog);
+        QVERIFY(body->isVisible());
+        QCOMPARE(messageOf(dialog), body); // the first message is gone
+        delete dialog;
+    }
+
     void ownerCentresInitialFrame() {
         QWidget owner;
         owner.setGeometry(100, 80, 900, 600);
