@@ -1,0 +1,297 @@
+#include "Pictures.h"
+#include "Rig.h"
+#include "Sound.h"
+#include "VHarness.h"
+#include "app/Config.h"
+#include "app/Database.h"
+#include "media/Decoder.h"
+#include "media/MVideoG.h"
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+using namespace Pictures;
+
+namespace {
+// The counting item: black 320x180 pictures that show their own number (counting from 0)
+// as eight white boxes, bit k at x = 40k + 4, y = 74, 32 x 32.
+QString CountingFilter() {
+    QString f = QStringLiteral("color=c=black:s=320x180:r=25");
+    for (int k = 0; k < 8; ++k)
+        f += QStringLiteral(",drawbox=x=%1:y=74:w=32:h=32:color=white:t=fill:"
+                            "enable='mod(floor(n/%2),2)'")
+                 .arg(40 * k + 4)
+                 .arg(1 << k);
+    return f;
+}
+
+// The number a picture of the counting item shows; scaled pictures are read in proportion.
+int NumberOf(const AVFrame* f) {
+    int n = 0;
+    for (int k = 0; k < 8; ++k) {
+        const QPoint p((40 * k + 20) * f->width / 320, 90 * f->height / 180);
+        if (RgbAt(f, p).green() > 128) n |= 1 << k;
+    }
+    return n;
+}
+
+QStringList Item(const QString& video, int seconds) {
+    return {"-f",       "lavfi",
+            "-i",       video,
+            "-f",       "lavfi",
+            "-i",       "sine=frequency=1000:sample_rate=48000",
+            "-t",       QString::number(seconds),
+            "-c:v",     "libx264",
+            "-bf",      "0",
+            "-g",       "25",
+            "-pix_fmt", "yuv420p",
+            "-c:a",     "aac",
+            "-shortest"};
+}
+} // namespace
+
+// Video items played through the real Decoder into real surfaces (Xvfb with Mesa) and a
+// PulseAudio null sink.
+class TestVideoPlay : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<Events> events_;
+    MediaItem quad_;  // 1280x720, four colour quadrants, 4 s
+    MediaItem count_; // 320x180 counting pictures, 8 s
+    MediaItem sound_; // sound only, 3 s
+
+    // What the test sees of each Paint when no surface takes the frames.
+    struct Painted {
+        QSize size;
+        int format;
+        int number;   // of the counting item
+        int64_t pts;  // microseconds
+        QColor probe; // at probe_
+    };
+    QList<Painted> painted_;
+    QPoint probe_;
+    AVFrame* kept_ = nullptr; // the first frame, kept for a closer look
+    QMetaObject::Connection paint_;
+
+    void TakePaints() {
+        paint_ = connect(decoder_.get(), &Decoder::Paint, this, [this](AVFrame* f) {
+            const bool rgb = f->format == AV_PIX_FMT_RGB32;
+            painted_.append({QSize(f->width, f->height), f->format, rgb ? NumberOf(f) : -1, f->pts,
+                             rgb && probe_.x() < f->width && probe_.y() < f->height
+                                 ? RgbAt(f, probe_)
+                                 : QColor()});
+            if (!kept_)
+                kept_ = f;
+            else
+                av_frame_free(&f);
+        });
+    }
+
+    bool PlayUntil(const MediaItem& item, const std::function<bool()>& done, int ms = 60000) {
+        decoder_->Play(item);
+        return Rig::WaitFor(done, ms);
+    }
+
+    void StopPlay() {
+        decoder_->Stop(false);
+        QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 30000));
+        QTest::qWait(100); // queued paints arrive
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Orvantis");
+        QVERIFY(Database::Open());
+        config_ = std::make_unique<Config>();
+        config_->pcont = false;
+        quad_ = Rig::Make(1,
+                          Item("color=c=red:s=1280x720:r=25,"
+                               "drawbox=x=640:y=0:w=640:h=360:color=blue:t=fill,"
+                               "drawbox=x=0:y=360:w=640:h=360:color=0x008000:t=fill,"
+                               "drawbox=x=640:y=360:w=640:h=360:color=white:t=fill",
+                               4),
+                          false);
+        count_ = Rig::Make(2, Item(CountingFilter(), 8), false);
+        sound_ = Rig::Make(3,
+                           {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000", "-t", "3",
+                            "-c:a", "aac"},
+                           true);
+        QVERIFY(quad_.size[0] > 0 && count_.size[0] > 0 && sound_.size[0] > 0);
+    }
+
+    void init() {
+        config_->vgpu = false;
+        config_->vquality = 1;
+        decoder_ = std::make_unique<Decoder>();
+        decoder_->SetCourse(Rig::Folder(), QString());
+        events_ = std::make_unique<Events>(*decoder_);
+        painted_.clear();
+        probe_ = QPoint();
+    }
+
+    void cleanup() {
+        decoder_->Stop(true);
+        QTest::qWait(50);
+        events_.reset();
+        decoder_.reset();
+        av_frame_free(&kept_);
+    }
+
+    // Software path: a 1280x720 video for a 1920x1200 view comes as 1920x1080 RGB with its
+    // colours; a new view size reaches the scaler while playing.
+    void softwareSizeAndColours() {
+        TakePaints();
+        decoder_->SetViewSize(1920, 1200);
+        QVERIFY(PlayUntil(quad_, [&] { return painted_.size() >= 5; }));
+        QCOMPARE(events_->started.size(), 1);
+        QCOMPARE(painted_[0].size, QSize(1920, 1080));
+        QCOMPARE(painted_[0].format, int(AV_PIX_FMT_RGB32));
+        QVERIFY(kept_);
+        for (int q = 0; q < 4; ++q) {
+            const QColor c = RgbAt(kept_, QuadrantCentre({1920, 1080}, q));
+            QVERIFY2(Near(c, kQuadrants[q], 10), qPrintable(c.name()));
+        }
+        decoder_->SetViewSize(960, 600);
+        QVERIFY(Rig::WaitFor([&] { return painted_.last().size == QSize(960, 540); }, 20000));
+        QVERIFY(events_->errors.isEmpty());
+    }
+
+    // GPU path: unscaled 4:2:0 pictures; the surface's framebuffer holds the shader's
+    // colours for the picture's own Y, U and V.
+    void gpuFramebuffer() {
+        config_->vgpu = true;
+        VHarness window(*decoder_, true);
+        window.resize(640, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(PlayUntil(quad_, [&] { return window.Paints() >= 10; }));
+        decoder_->SetPlaying(0); // hold still for the look
+        QTest::qWait(300);
+        auto& surface = static_cast<MVideoG&>(window.Surface());
+        const AVFrame* frame = surface.Frame();
+        QVERIFY(frame);
+        QCOMPARE(QSize(frame->width, frame->height), QSize(1280, 720));
+        QCOMPARE(frame->format, int(AV_PIX_FMT_YUV420P));
+        const QImage fb = surface.grabFramebuffer();
+        QCOMPARE(fb.size(), QSize(640, 360));
+        for (int q = 0; q < 4; ++q) {
+            const QColor want = Shader(YuvAt(frame, QuadrantCentre({1280, 720}, q)));
+            const QColor got = fb.pixelColor(QuadrantCentre({640, 360}, q));
+            QVERIFY2(Near(got, want, 3), qPrintable(got.name() + " " + want.name()));
+            // and that is the item's colour, near enough
+            QVERIFY2(Near(got, kQuadrants[q], 40), qPrintable(got.name()));
+        }
+        if (qEnvironmentVariableIsSet("ORV_SHOTS"))
+            window.grab().save(qEnvironmentVariable("ORV_SHOTS") + "/gpu.png");
+    }
+
+    // At rate 2 the pictures numbered 1, 2, 4, 6, ... (from 1) reach the graph and 3, 5,
+    // 7, ... are dropped.
+    void rateTwoThinsEvenly() {
+        TakePaints();
+        decoder_->SetViewSize(320, 180);
+        decoder_->SetRate(2.0);
+        // At the end the item rewinds and waits, paused, on its first picture again.
+        QVERIFY(PlayUntil(count_, [&] {
+            return events_->HasPlaying(-2, false) && painted_.size() > 1 &&
+                   painted_.last().number == 0;
+        }));
+        QList<int> numbers;
+        for (const Painted& p : painted_)
+            numbers.append(p.number);
+        numbers.removeLast();
+        QVERIFY(!numbers.isEmpty());
+        QCOMPARE(numbers.first(), 0);
+        for (int i = 1; i < numbers.size(); ++i) {
+            // picture number n + 1 is kept by rate when n + 1 is 1, 2 or even
+            QVERIFY2(numbers[i] == 1 || numbers[i] % 2 == 1,
+                     qPrintable(QStringLiteral("picture %1 shown").arg(numbers[i] + 1)));
+            QVERIFY(numbers[i] > numbers[i - 1]);
+        }
+        // The queue runs low only at the start: most of the 100 kept pictures show.
+        QVERIFY2(numbers.size() >= 50, qPrintable(QString::number(numbers.size())));
+    }
+
+    // A seek while paused shows the new picture and nothing is heard; playing on is
+    // heard again.
+    void seekWhilePaused() {
+        TakePaints();
+        decoder_->SetViewSize(320, 180);
+        QVERIFY(
+            PlayUntil(count_, [&] { return !painted_.isEmpty() && painted_.last().number >= 25; }));
+        QVERIFY(!decoder_->SetPlaying(0));
+        QTest::qWait(500); // what the device holds plays out
+        const int before = painted_.size();
+        Recording rec;
+        QVERIFY(rec.Start("out.monitor", Rig::Folder() + "/paused.raw"));
+        decoder_->Seek(5, 0);
+        QVERIFY(Rig::WaitFor([&] { return painted_.size() > before; }, 20000));
+        QTest::qWait(1000);
+        QVERIFY(rec.Stop());
+        QCOMPARE(painted_.size(), before + 1); // one picture, then still paused
+        const int shown = painted_.last().number;
+        QVERIFY2(shown >= 100 && shown <= 150, qPrintable(QString::number(shown)));
+        QCOMPARE(Measure(rec.Channel(0)).seconds, 0.0);
+
+        QVERIFY(rec.Start("out.monitor", Rig::Folder() + "/playing.raw"));
+        QVERIFY(decoder_->SetPlaying(1));
+        QTest::qWait(1000);
+        QVERIFY(rec.Stop());
+        QVERIFY(painted_.size() > before + 10);
+        QVERIFY(painted_.last().number > shown);
+        const SoundStats st = Measure(rec.Channel(0));
+        QVERIFY2(st.seconds > 0.5, qPrintable(QString::number(st.seconds)));
+        QVERIFY(qAbs(st.frequency - 1000) < 20);
+    }
+
+    // After a video item, a sound-only item hides the surface.
+    void soundOnlyHidesSurface() {
+        VHarness window(*decoder_, false);
+        window.resize(640, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* surface = window.Surface().Widget();
+        QVERIFY(!surface->isVisible());
+        QVERIFY(PlayUntil(quad_, [&] { return window.Paints() >= 3; }));
+        QVERIFY(surface->isVisible());
+        QCOMPARE(surface->geometry(), QRect(0, 0, 640, 360));
+        if (qEnvironmentVariableIsSet("ORV_SHOTS"))
+            window.grab().save(qEnvironmentVariable("ORV_SHOTS") + "/software.png");
+        StopPlay();
+        QVERIFY(PlayUntil(sound_, [&] { return events_->started.size() == 2; }));
+        QTest::qWait(100);
+        QVERIFY(!surface->isVisible());
+    }
+
+    // A coloured overlay placed for second 2 shows there in that second only.
+    void overlayForOneSecond() {
+        AVFrame* magenta = Solid({32, 32}, QColor(255, 0, 255));
+        const auto clear = VideoOverlay::Transparent();
+        QVERIFY(
+            decoder_->SetOverlay({clear->First(), magenta}, {{0, 0, 0}, {0, 0, 0}, {1, 160, 16}}));
+        av_frame_free(&magenta);
+        TakePaints();
+        probe_ = QPoint(176, 32);
+        decoder_->SetViewSize(320, 180);
+        QVERIFY(PlayUntil(count_, [&] { return events_->HasPlaying(4, false); }));
+        int inSecond = 0;
+        for (const Painted& p : painted_) {
+            const int second = int(p.pts / 1000000);
+            const bool magentaShown = Near(p.probe, QColor(255, 0, 255), 40);
+            QVERIFY2(magentaShown == (second == 2),
+                     qPrintable(QStringLiteral("second %1: %2").arg(second).arg(p.probe.name())));
+            if (second == 2) ++inSecond;
+        }
+        QVERIFY(inSecond >= 10);
+    }
+};
+
+QTEST_MAIN(TestVideoPlay)
+#include "tst_video_play.moc"
