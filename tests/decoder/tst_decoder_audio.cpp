@@ -2,6 +2,7 @@
 #include "Sound.h"
 #include "app/Config.h"
 #include "app/Database.h"
+#include "media/AudioClip.h"
 #include "media/Decoder.h"
 
 #include <QCoreApplication>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(video_.size[0] > 0);
         long_ = Rig::Make(3,
                           {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=70",
-                           "-c:a", "aac", "-b:a", "32k"},
+                           "-c:a", "aac", "-b:a", "128k"},
                           true);
         QVERIFY(long_.size[0] > 0);
     }
@@ -245,8 +246,8 @@ private Q_SLOTS:
         QFETCH(bool, flagged);
         const MediaItem item = Copy(tone_, flagged ? 10 : 11);
         const QString path = Rig::PathOf(item);
-        // Audio packets of seconds 1 to 3 name the clip at a = 0, b = 1: the first note
-        // (E5, 659 Hz) of the built-in chime.
+        // Audio packets of seconds 1 to 3 name the clip at a = 1, b = 1: 1 024 samples from
+        // half a second plus one block into the built-in chime, over and over.
         const QList<Rig::Sample> samples = Rig::Samples(path);
         QVERIFY(samples.size() > 180); // 4 s of 1 024-sample AAC frames at 48 kHz
         for (int i = 47; i < 141; ++i) {
@@ -258,9 +259,9 @@ private Q_SLOTS:
                 QVERIFY(f.getChar(&flag));
                 f.close();
                 QVERIFY(Rig::Patch(path, s.offset,
-                                   QByteArray(1, char(flag | 0x20)) + QByteArray("\x00\x01", 2)));
+                                   QByteArray(1, char(flag | 0x20)) + QByteArray("\x01\x01", 2)));
             } else {
-                QVERIFY(Rig::Patch(path, s.offset + 1, QByteArray("\x00\x00\x00\x00\x00\x01", 6)));
+                QVERIFY(Rig::Patch(path, s.offset + 1, QByteArray("\x00\x00\x00\x00\x01\x01", 6)));
             }
         }
         const QVector<float> s = PlayToEnd(item);
@@ -268,10 +269,32 @@ private Q_SLOTS:
         QVERIFY(all.firstBlock >= 0);
         const int start = all.firstBlock * Recording::kBlock;
         const SoundStats head = Measure(s, start + 4800, start + 38400);
-        const SoundStats clip = Measure(s, start + 57600, start + 124800);
         QVERIFY2(qAbs(head.frequency - 1000) < 10, qPrintable(QString::number(head.frequency)));
-        QVERIFY2(qAbs(clip.frequency - 659.26) < 25, qPrintable(QString::number(clip.frequency)));
-        QVERIFY(clip.seconds > 1.3);
+        // The middle repeats the clip's samples 1 024 to 2 047 (at the item's 48 kHz): find
+        // them there, at whatever phase the window starts.
+        QFile res(":/file/aud.pcm");
+        QVERIFY(res.open(QIODevice::ReadOnly));
+        AudioClip clip(res.readAll());
+        QVERIFY(clip.Prepare(48000));
+        const float* block = clip.Samples().data() + AudioClip::Start({1, 1}, 48000);
+        const int n = AudioClip::kFrameSamples;
+        for (int at : {start + 57600, start + 96000}) {
+            double best = 0;
+            for (int lag = 0; lag < n; ++lag) {
+                double xy = 0, xx = 0, yy = 0;
+                for (int i = 0; i < n; ++i) {
+                    const double x = s[at + lag + i], y = block[i];
+                    xy += x * y;
+                    xx += x * x;
+                    yy += y * y;
+                }
+                best = qMax(best, xy / std::sqrt(xx * yy + 1e-12));
+            }
+            // Neighbouring blocks of the clip reach 0.98: only the named one matches.
+            QVERIFY2(best > 0.995, qPrintable(QString::number(best)));
+        }
+        const SoundStats middle = Measure(s, start + 57600, start + 124800);
+        QVERIFY(middle.seconds > 1.3);
     }
 
     void endOfMedia() {
@@ -390,14 +413,65 @@ private Q_SLOTS:
         QVERIFY(events_->errors.isEmpty());
     }
 
-    void brokenContainer() {
+    void brokenFile_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("value");
+        QTest::newRow("not a container") << "magic" << 602 << AVERROR_INVALIDDATA;
+        QTest::newRow("variant 5") << "variant" << 581 << 0;
+    }
+    void brokenFile() {
+        QFETCH(QString, fault);
+        QFETCH(int, code);
+        QFETCH(int, value);
         const MediaItem item = Copy(tone_, 30);
-        QVERIFY(Rig::Patch(Rig::PathOf(item), Rig::kHeader, "mp4x"));
+        const QString path = Rig::PathOf(item);
+        if (fault == "magic")
+            QVERIFY(Rig::Patch(path, Rig::kHeader, "mp4x"));
+        else
+            QVERIFY(Rig::Patch(path, 0, "\x05"));
         decoder_->Play(item);
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
-        QCOMPARE(events_->errors[0], (QList<int>{602, AVERROR_INVALIDDATA}));
+        QCOMPARE(events_->errors[0], (QList<int>{code, value}));
         QVERIFY(events_->started.isEmpty());
         QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));
+        QCOMPARE(decoder_->SetPlaying(0), false);
+    }
+
+    void incompleteFile() {
+        MediaItem item = Copy(long_, 40);
+        const QString path = Rig::PathOf(item);
+        const qint64 length = Rig::kHeader + item.size[0] / 2;
+        // Seconds on disk: the audio sample before the first one at or past the length.
+        int audio = 0, before = -1;
+        const auto samples = Rig::Samples(path);
+        for (const Rig::Sample& s : samples) {
+            if (!s.audio) continue;
+            if (before < 0 && s.offset - Rig::kHeader >= length) before = audio - 1;
+            ++audio;
+        }
+        const qint64 p = 70LL * 1000000 / audio;
+        const int onDisk = int(before * p / 1000000);
+        QVERIFY(onDisk > 25 && onDisk < 40);
+        QVERIFY(QFile(path).resize(length));
+
+        decoder_->Play(item);
+        QVERIFY(Rig::WaitFor([&] { return !events_->downloading.isEmpty(); }, 20000));
+        QCOMPARE(events_->downloading, QList<int>{onDisk});
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
+        decoder_->Seek(onDisk + 2, 0); // not on disk: ignored
+        decoder_->Seek(10, 0);
+        QVERIFY(
+            Rig::WaitFor([&] { return events_->HasPlaying(Landing(item, 70, 10), true); }, 20000));
+        // Short of the missing bytes the play waits for them, reporting how far it got.
+        QVERIFY(Rig::WaitFor(
+            [&] { return events_->loading.size() >= 5 && events_->loading.last() < 1.0; }, 60000));
+        for (const auto& p : events_->playing)
+            QVERIFY(p.second <= onDisk);
+        decoder_->Stop(false);
+        QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));
+        QVERIFY(events_->errors.isEmpty());
+        QVERIFY(!events_->HasPlaying(onDisk + 2, true));
     }
 
     void missingCacheFolder() {
