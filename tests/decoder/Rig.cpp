@@ -12,6 +12,10 @@
 #include <QProcess>
 #include <QThread>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace Rig {
 
 QString Folder() {
@@ -107,6 +111,9 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
 } // namespace Rig
 
 Events::Events(Decoder& d) {
+    // Pictures are not looked at here; the receiver owns each one.
+    connect(
+        &d, &Decoder::Paint, this, [](AVFrame* f) { av_frame_free(&f); }, Qt::DirectConnection);
     connect(
         &d, &Decoder::Playing, this,
         [this](int s, bool a) {

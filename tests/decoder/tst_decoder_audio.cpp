@@ -4,6 +4,7 @@
 #include "app/Database.h"
 #include "media/AudioClip.h"
 #include "media/Decoder.h"
+#include "media/FileFetcher.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -106,7 +107,8 @@ private Q_SLOTS:
 
     void init() {
         config_ = std::make_unique<Config>();
-        decoder_ = std::make_unique<Decoder>();
+        // Files that are not whole stay as they are: nothing fetches the rest.
+        decoder_ = std::make_unique<Decoder>(std::make_unique<FileFetcher>());
         decoder_->SetCourse(Rig::Folder(), QString());
         events_ = std::make_unique<Events>(*decoder_);
     }
