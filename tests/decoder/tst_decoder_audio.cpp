@@ -5,6 +5,7 @@
 #include "media/AudioClip.h"
 #include "media/Decoder.h"
 #include "media/FileFetcher.h"
+#include "media/Player.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +17,10 @@
 #include <memory>
 
 extern "C" {
+#include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/samplefmt.h>
 }
 
 // Items play through the real decoder into a PulseAudio null sink; what the sink's
@@ -118,6 +122,49 @@ private Q_SLOTS:
         decoder_.reset();
         config_.reset();
         QSqlQuery("DELETE FROM metas").exec();
+    }
+
+    void playerQueueBound() {
+        std::atomic<bool> stopping{false};
+        Player player(stopping);
+        QAudioFormat format;
+        format.setCodec("audio/pcm");
+        format.setSampleRate(48000);
+        format.setChannelCount(2);
+        format.setSampleSize(16);
+        format.setSampleType(QAudioFormat::SignedInt);
+        format.setByteOrder(QAudioFormat::LittleEndian);
+        player.Begin(QAudioDeviceInfo::defaultOutputDevice(), format);
+        player.SetPlaying(false);
+        std::atomic<int> pushed{0};
+        std::unique_ptr<QThread> producer(QThread::create([&] {
+            for (int i = 0; i < 40; ++i) {
+                AVFrame* f = av_frame_alloc();
+                f->format = AV_SAMPLE_FMT_S16;
+                f->sample_rate = 48000;
+                f->nb_samples = 1024;
+                av_channel_layout_default(&f->ch_layout, 2);
+                av_frame_get_buffer(f, 0);
+                av_samples_set_silence(f->data, 0, 1024, 2, AV_SAMPLE_FMT_S16);
+                player.Push(f);
+                ++pushed;
+            }
+        }));
+        producer->start();
+        // Paused: the queue fills to its bound and the producer waits for space.
+        QVERIFY(Rig::WaitFor([&] { return player.Count() == Player::kQueueLimit + 1; }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(player.Count(), Player::kQueueLimit + 1);
+        QCOMPARE(pushed.load(), Player::kQueueLimit + 1);
+        QVERIFY(!producer->isFinished());
+        player.Clear(); // as a seek does: the producer goes on
+        QVERIFY(Rig::WaitFor([&] { return pushed.load() == 40; }, 10000));
+        QVERIFY(producer->wait(10000));
+        QCOMPARE(player.Count(), 40 - Player::kQueueLimit - 1);
+        player.Stop();
+        QCOMPARE(player.Count(), 0);
+        QVERIFY(player.wait(10000));
+        QVERIFY(!stopping);
     }
 
     void rateKeepsPitch_data() {
