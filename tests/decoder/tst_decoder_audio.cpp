@@ -468,6 +468,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("value");
         QTest::newRow("not a container") << "magic" << 602 << AVERROR_INVALIDDATA;
         QTest::newRow("variant 5") << "variant" << 581 << 0;
+        QTest::newRow("audio configuration") << "config" << 643 << AVERROR(ENOSYS);
     }
     void brokenFile() {
         QFETCH(QString, fault);
@@ -477,8 +478,10 @@ private Q_SLOTS:
         const QString path = Rig::PathOf(item);
         if (fault == "magic")
             QVERIFY(Rig::Patch(path, Rig::kHeader, "mp4x"));
-        else
+        else if (fault == "variant")
             QVERIFY(Rig::Patch(path, 0, "\x05"));
+        else // AAC object type 0 at container offset 18, where the configuration starts
+            QVERIFY(Rig::Patch(path, Rig::kHeader + 18, QByteArray(2, '\0')));
         decoder_->Play(item);
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
         QCOMPARE(events_->errors[0], (QList<int>{code, value}));
