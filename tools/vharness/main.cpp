@@ -1,7 +1,7 @@
 // vharness: plays a cache file onto the software or the OpenGL video surface.
 //
 //   vharness [--gpu] [--quality 1|2|3] [--rate R] [--size WxH] [--seek S]
-//            [--shot FILE --shot-after N] FILE.velq
+//            [--shot FILE --shot-after N] [--quit] FILE.velq
 //
 // The file's name must be the item's 24 hexadecimal digits (and ".velq"). With --shot the
 // window is grabbed into FILE once N pictures were painted, and the program ends.
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         {"seek", "Second to start at.", "s", "0"},
         {"shot", "Grab the window into this PNG file and quit.", "file"},
         {"shot-after", "Pictures painted before the grab.", "n", "25"},
+        {"quit", "Quit at the end of the media."},
     });
     parser.addPositionalArgument("file", "The cache file (.velq) to play.");
     parser.process(app);
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
             });
         });
     }
+    if (parser.isSet("quit")) {
+        QObject::connect(&decoder, &Decoder::Playing, &app, [&](int second, bool) {
+            if (second == -2) app.quit();
+        });
+    }
     const int seek = parser.value("seek").toInt();
     if (seek > 0) {
         QObject::connect(&decoder, &Decoder::Started, &app,
@@ -103,5 +109,6 @@ int main(int argc, char** argv) {
     decoder.Play(item);
     const int r = app.exec();
     decoder.Stop(true);
+    std::fprintf(stderr, "vharness: %d pictures painted\n", window.Paints());
     return code ? code : r;
 }
