@@ -8,7 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-MVideo::MVideo(QWidget* self) : widget_(self) {}
+MVideo::MVideo(QWidget* self, const QVector<int>& formats) : widget_(self), formats_(formats) {}
 
 MVideo::~MVideo() {
     av_frame_free(&frame_);
@@ -32,12 +32,13 @@ void MVideo::ShowVideo(int width, int height) {
 
 void MVideo::SetFrame(AVFrame* frame) {
     av_frame_free(&frame_);
-    frame_ = frame ? Prepare(frame) : nullptr;
+    frame_ = frame ? Drawable(frame) : nullptr;
     widget_->update();
 }
 
-AVFrame* MVideo::Converted(AVFrame* frame, int pixelFormat) {
-    if (frame->format == pixelFormat) return frame;
+AVFrame* MVideo::Drawable(AVFrame* frame) const {
+    if (formats_.contains(frame->format)) return frame;
+    const int pixelFormat = formats_.first();
     AVFrame* out = av_frame_alloc();
     SwsContext* sws = nullptr;
     bool ok = out && frame->width > 0 && frame->height > 0;

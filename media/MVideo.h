@@ -1,5 +1,6 @@
 #pragma once
 #include <QSize>
+#include <QVector>
 
 class QRect;
 class QWidget;
@@ -28,17 +29,18 @@ public:
     QSize VideoSize() const { return video_; }
 
 protected:
-    // self: the surface's own widget (the derived object).
-    explicit MVideo(QWidget* self);
-    // frame in the given pixel format: frame itself when it already is, else a converted
-    // copy (frame is freed). Null when it cannot be converted.
-    static AVFrame* Converted(AVFrame* frame, int pixelFormat);
-    // The frame as this surface draws it; frees frame when it cannot be drawn.
-    virtual AVFrame* Prepare(AVFrame* frame) = 0;
+    // self: the surface's own widget (the derived object). formats: the pixel formats it
+    // draws; frames in any other are converted to the first.
+    MVideo(QWidget* self, const QVector<int>& formats);
 
     AVFrame* frame_ = nullptr; // owned
 
 private:
+    // frame in a format this surface draws: frame itself, or a converted copy (frame is
+    // freed). Null when it cannot be converted.
+    AVFrame* Drawable(AVFrame* frame) const;
+
     QWidget* widget_;
+    const QVector<int> formats_;
     QSize video_;
 };

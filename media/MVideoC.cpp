@@ -8,18 +8,14 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-MVideoC::MVideoC(QWidget* parent) : QWidget(parent), MVideo(this) {
+// Pictures made for the GPU surface (vgpu changed while this surface stayed) would be read
+// past their planes as RGB: they are converted instead.
+MVideoC::MVideoC(QWidget* parent) : QWidget(parent), MVideo(this, {AV_PIX_FMT_RGB32}) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     lower();
 }
 
 MVideoC::~MVideoC() = default;
-
-AVFrame* MVideoC::Prepare(AVFrame* frame) {
-    // Pictures made for the GPU surface (vgpu changed while this surface stayed) would be
-    // read past their planes as RGB: they are converted instead.
-    return Converted(frame, AV_PIX_FMT_RGB32);
-}
 
 void MVideoC::paintEvent(QPaintEvent*) {
     QPainter p(this);

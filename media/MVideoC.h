@@ -15,5 +15,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    AVFrame* Prepare(AVFrame* frame) override;
 };

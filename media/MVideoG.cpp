@@ -33,7 +33,11 @@ const char* const MVideoG::kFragmentShader =
     "rgb = mat3(1.2, 1.2, 1.2, 0, -0.40, 2.00, 1.6, -0.80, 0) * yuv;"
     "gl_FragColor = vec4(rgb, 1);}";
 
-MVideoG::MVideoG(QWidget* parent) : QOpenGLWidget(parent), MVideo(this) {
+// The shader reads three 8-bit planes at 4:2:0; other layouts (another bit depth or chroma
+// size, packed RGB from the software path) are brought to that first.
+MVideoG::MVideoG(QWidget* parent)
+    : QOpenGLWidget(parent),
+      MVideo(this, {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUVA420P}) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     lower();
 }
@@ -44,19 +48,6 @@ MVideoG::~MVideoG() {
         makeCurrent();
         glDeleteTextures(3, textures_);
         doneCurrent();
-    }
-}
-
-AVFrame* MVideoG::Prepare(AVFrame* frame) {
-    // The shader reads three 8-bit planes at 4:2:0; other layouts (another bit depth or
-    // chroma size, packed RGB from the software path) are brought to that first.
-    switch (frame->format) {
-    case AV_PIX_FMT_YUV420P:
-    case AV_PIX_FMT_YUVJ420P:
-    case AV_PIX_FMT_YUVA420P:
-        return frame;
-    default:
-        return Converted(frame, AV_PIX_FMT_YUV420P);
     }
 }
 

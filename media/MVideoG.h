@@ -23,7 +23,6 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
-    AVFrame* Prepare(AVFrame* frame) override;
 
 private:
     void Upload(int unit, const unsigned char* data, int lineSize, int width, int height);
