@@ -104,13 +104,16 @@ private:
     std::atomic<int> viewWidth_{0};
     std::atomic<int> viewHeight_{0};
     std::atomic<bool> resizePending_{false};
-    std::atomic<bool> opened_{false};
-    std::atomic<int> pendingPlays_{0};
     // Plays queued so far, and how many of them had been queued at the last Stop: a play
     // routine that starts with a ticket at or below the latter was stopped while queued.
     std::atomic<int> playsQueued_{0};
     std::atomic<int> playsStopped_{0};
+
+    // --- written by the Decoder thread, read by the interface and fetcher threads.
+    std::atomic<bool> opened_{false};
     std::atomic<int> duration_{-1};
+    // Incremented by Play (interface thread), decremented when a play routine ends.
+    std::atomic<int> pendingPlays_{0};
 
     // --- Decoder thread only.
     bool afterSeek_ = false;
