@@ -7,4 +7,8 @@ BUILD_DIR="${1:-build}"
 BIN="$BUILD_DIR/bin"
 
 echo "== Course media container: opening a 3-hour item =="
-"$BIN/velq_bench"
+"$BIN/velq_bench" | tee "$BUILD_DIR/bench-velq.txt"
+
+echo
+echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
+bash bench/engine.sh "$BUILD_DIR"

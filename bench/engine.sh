@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The engine side by side with its anchors, on the same content, in one run:
+#   ours      enginebench: the real Decoder, Player and software surface (bench/enginebench)
+#   ffmpeg    -threads 1 decode alone (the decoder's own limit), and with the software
+#             surface's own work (scale to 1280x720 bicubic, convert to RGB32), single-threaded
+#   mpv       --vo=x11 at 1280x720 with --ao=pulse at speeds 1, 2 and 4; --frames=1 for the
+#             time to the first picture
+# Everything plays under one private X server and one private sound server (null sink).
+# Writes $BUILD/bench-engine/results.txt (one "name value" a line), the profiles, and the
+# table $BUILD/bench-results.md, which it also prints.
+#   bench/engine.sh [BUILD_DIR] [--quick]   (--quick: fewer repeats, for trying it out)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${1:-build}"
+QUICK="${2:-}"
+
+if [[ "${ORV_BENCH_INSIDE:-}" != 1 ]]; then
+    bash bench/make-content.sh "$BUILD_DIR"
+    mkdir -p "$BUILD_DIR/bench-engine"
+    ORV_BENCH_INSIDE=1 bash tests/run-with.sh --x --pulse -- bash bench/engine.sh "$@"
+    python3 bench/engine_table.py "$BUILD_DIR/bench-engine/results.txt" \
+        "$BUILD_DIR/bench-results.md" "$BUILD_DIR/bench-velq.txt"
+    exit 0
+fi
+
+# --- inside the private X server and sound server ---
+BIN="$BUILD_DIR/bin"
+CONTENT="$BUILD_DIR/bench-content"
+WORK="$BUILD_DIR/bench-engine"
+RESULTS="$WORK/results.txt"
+MP4="$CONTENT/lecture1080.mp4"
+VELQ="$CONTENT/0b0e0c0a0f0e0d0c0b0a0108.velq"
+VELQ720="$CONTENT/0b0e0c0a0f0e0d0c0b0a0072.velq"
+PULSE_LOG="$ORV_TEST_TMP/pulse.log"
+: >"$RESULTS"
+repeats=3
+[[ "$QUICK" == --quick ]] && repeats=1
+
+# The sound server reports every stream that runs dry at its debug level.
+pacmd set-log-level 4 >/dev/null
+XVFB_PID="$(pgrep -P "$PPID" -x Xvfb | head -n1 || true)"
+PULSE_PID="$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null || true)"
+TICK="$(getconf CLK_TCK)"
+
+put() { echo "$1 $2" >>"$RESULTS"; }
+calc() { awk "BEGIN { print $* }"; }
+ticks() { # CPU ticks of a process so far (0 when unknown)
+    if [[ -n "$1" && -r /proc/$1/stat ]]; then awk '{print $14 + $15}' "/proc/$1/stat"; else echo 0; fi
+}
+log_size() { stat -c %s "$PULSE_LOG" 2>/dev/null || echo 0; }
+underruns_since() { tail -c +"$(($1 + 1))" "$PULSE_LOG" 2>/dev/null | grep -c "underrun of '" || true; }
+media_seconds() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1"; }
+
+# timed NAME CMD...: runs CMD under /usr/bin/time and records NAME.cpu (user + system
+# seconds), NAME.wall, NAME.rss_mb, and what the X server and the sound server spent meanwhile.
+timed() {
+    local name="$1"; shift
+    local x0 p0 l0 out="$WORK/$name.time"
+    x0="$(ticks "$XVFB_PID")"; p0="$(ticks "$PULSE_PID")"; l0="$(log_size)"
+    /usr/bin/time -o "$out" -f "%U %S %e %M" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" ||
+        { echo "engine.sh: $name failed:" >&2; tail -n 5 "$WORK/$name.err" >&2; return 1; }
+    read -r u s e m <"$out"
+    put "$name.cpu" "$(calc "$u + $s")"
+    put "$name.wall" "$e"
+    put "$name.rss_mb" "$(calc "$m / 1024")"
+    put "$name.xserver_cpu" "$(calc "($(ticks "$XVFB_PID") - $x0) / $TICK")"
+    put "$name.sound_server_cpu" "$(calc "($(ticks "$PULSE_PID") - $p0) / $TICK")"
+    put "$name.underruns" "$(underruns_since "$l0")"
+}
+# wall_ms CMD...: wall milliseconds of one run of CMD
+wall_ms() {
+    local t0 t1
+    t0="$(date +%s%N)"; "$@" >/dev/null 2>&1; t1="$(date +%s%N)"
+    echo "$(((t1 - t0) / 1000000))"
+}
+
+put media_s "$(media_seconds "$MP4")"
+
+echo "-- anchors: ffmpeg, single-threaded" >&2
+for i in $(seq 1 "$repeats"); do
+    timed "ffmpeg_decode.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -f null -
+    timed "ffmpeg_scale.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 1 \
+        -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
+    timed "ffmpeg_audio.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -vn -f null -
+    # What two choices of our video graph cost, measured on ffmpeg itself: the scaler
+    # sliced over 4 threads, and a transparent 2x2 overlay laid over every picture.
+    timed "ffmpeg_scale4.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 4 \
+        -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
+    timed "ffmpeg_overlay.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 1 \
+        -filter_complex "color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1,scale=1280:720:flags=bicubic,format=rgb32" \
+        -f null -
+done
+
+MPV=(mpv --no-config --hwdec=no --vo=x11 --geometry=1280x720 --ao=pulse --really-quiet)
+OURS=("$BIN/enginebench" --size 1280x720 --pulse-log "$PULSE_LOG")
+for rate in 1 2 4; do
+    echo "-- ${rate}x: mpv, then ours" >&2
+    timed "mpv.r$rate" "${MPV[@]}" --speed="$rate" "$MP4"
+    timed "ours.r$rate" "${OURS[@]}" --play "$rate" "$VELQ"
+    grep '^= ' "$WORK/ours.r$rate.out" | while read -r _ k v; do put "ours.r$rate.in.$k" "$v"; done
+done
+
+echo "-- first picture: mpv --frames=1, ours" >&2
+for i in $(seq 1 $((repeats + 2))); do
+    put "mpv_first.$i" "$(wall_ms "${MPV[@]}" --frames=1 "$MP4")"
+    put "ours_first.$i" "$(wall_ms "${OURS[@]}" --first "$VELQ")"
+done
+"${OURS[@]}" --first "$VELQ" >"$WORK/first.out" 2>"$WORK/first.err" || true
+grep '^= ' "$WORK/first.out" | while read -r _ k v; do put "ours_first.in.$k" "$v"; done
+
+echo "-- ours: index, open and step seeks (1080p and 720p)" >&2
+for item in 1080:"$VELQ" 720:"$VELQ720"; do
+    tag="${item%%:*}"
+    "${OURS[@]}" --figures "${item#*:}" >"$WORK/figures$tag.out" 2>"$WORK/figures$tag.err" ||
+        { echo "engine.sh: figures of $tag failed" >&2; tail -n 5 "$WORK/figures$tag.err" >&2; }
+    grep '^= ' "$WORK/figures$tag.out" | while read -r _ k v; do put "ours.p$tag.$k" "$v"; done
+done
+
+# Where the time goes: a sampling profile of the 1.0x and 4.0x plays, by library and by
+# thread. Skipped where the kernel offers no sampling.
+if command -v perf >/dev/null && perf record -q -e cpu-clock -o "$WORK/probe.data" true 2>/dev/null; then
+    for rate in 1 4; do
+        echo "-- profile of ours at ${rate}x" >&2
+        perf record -q -e cpu-clock -F 499 -o "$WORK/profile.r$rate.data" -- \
+            "${OURS[@]}" --play "$rate" "$VELQ" >/dev/null 2>"$WORK/profile.r$rate.err" || true
+        perf report -i "$WORK/profile.r$rate.data" --no-children --sort dso --stdio 2>/dev/null |
+            grep -E '^ +[0-9.]+%' >"$WORK/profile.r$rate.dso.txt" || true
+        perf report -i "$WORK/profile.r$rate.data" --no-children --sort dso,sym --stdio 2>/dev/null |
+            grep -E '^ +[0-9.]+%' | head -n 40 >"$WORK/profile.r$rate.sym.txt" || true
+        while read -r pct dso; do put "profile.r$rate.dso.$dso" "${pct%\%}"; done <"$WORK/profile.r$rate.dso.txt"
+    done
+    rm -f "$WORK/probe.data"
+else
+    echo "-- no sampling profiler here: the profile is the CPU by thread only" >&2
+fi

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Turns the engine benchmark's results (one "name value" a line) into one table of
+figures and ratios (ours / anchor), prints it and writes it as Markdown.
+
+    engine_table.py RESULTS OUT.md [VELQ_BENCH_OUTPUT]
+"""
+import re
+import statistics
+import sys
+
+
+def load(path):
+    values = {}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                try:
+                    values[parts[0]] = float(parts[1])
+                except ValueError:
+                    pass
+    return values
+
+
+def median_of(values, prefix, suffix=""):
+    """Median over the repeats NAME.1SUFFIX, NAME.2SUFFIX, ..."""
+    found = [v for k, v in values.items()
+             if k.startswith(prefix + ".") and k.endswith(suffix)
+             and k[len(prefix) + 1:len(k) - len(suffix)].isdigit()]
+    return statistics.median(found) if found else None
+
+
+def fmt(v, digits=3):
+    if v is None:
+        return "n/a"
+    if abs(v) >= 100:
+        return f"{v:.0f}"
+    return f"{v:.{digits}g}"
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    r = load(sys.argv[1])
+    media = r.get("media_s", 60.0)
+
+    def per_media(key):
+        v = r.get(key)
+        return None if v is None else v / media
+
+    rows = []  # figure, ours, anchor name, anchor value, ratio, target, verdict
+
+    def row(figure, ours, anchor="", anchor_value=None, target=None, limit=None, unit=""):
+        ratio = ours / anchor_value if ours is not None and anchor_value else None
+        verdict = ""
+        if limit is not None:
+            measured = ratio if anchor_value is not None else ours
+            if measured is not None:
+                verdict = "met" if measured <= limit else "MISSED"
+        rows.append((figure, fmt(ours) + unit, anchor, fmt(anchor_value) + unit
+                     if anchor_value is not None else "", fmt(ratio) if ratio else "",
+                     target or "", verdict))
+
+    dec = median_of(r, "ffmpeg_decode", ".cpu")
+    scl = median_of(r, "ffmpeg_scale", ".cpu")
+    aud = median_of(r, "ffmpeg_audio", ".cpu")
+    dec = dec / media if dec else None
+    scl = scl / media if scl else None
+    aud = aud / media if aud else None
+    ours1 = per_media("ours.r1.cpu")
+    row("CPU s / media s, 1.0x", ours1, "mpv 1.0x", per_media("mpv.r1.cpu"), "<= 0.75 x mpv", 0.75)
+    row("CPU s / media s, 1.0x", ours1, "ffmpeg decode+scale+rgb32, 1 thread", scl,
+        "<= 1.15 x ffmpeg", 1.15)
+    row("CPU s / media s, 1.0x", ours1, "ffmpeg decode only, 1 thread (limit)", dec)
+    for rate in (2, 4):
+        row(f"CPU s / media s, {rate}.0x", per_media(f"ours.r{rate}.cpu"), f"mpv {rate}.0x",
+            per_media(f"mpv.r{rate}.cpu"))
+    scl4 = median_of(r, "ffmpeg_scale4", ".cpu")
+    ovl = median_of(r, "ffmpeg_overlay", ".cpu")
+    row("  ffmpeg decode+scale+rgb32, scaler on 4 threads", scl4 / media if scl4 else None,
+        "same on 1 thread", scl)
+    row("  ffmpeg decode+overlay 2x2+scale+rgb32, 1 thread", ovl / media if ovl else None,
+        "same without overlay", scl)
+    row("  audio decode alone (ffmpeg, for scale)", aud)
+    for rate in (1, 2, 4):
+        row(f"CPU s / media s, {rate}.0x, playing only (ours, inside)",
+            r.get(f"ours.r{rate}.in.cpu_per_media_s"))
+    for rate in (1, 4):
+        row(f"X server CPU s / media s while playing, {rate}.0x",
+            per_media(f"ours.r{rate}.xserver_cpu"), f"mpv {rate}.0x",
+            per_media(f"mpv.r{rate}.xserver_cpu"))
+        row(f"sound server CPU s / media s, {rate}.0x",
+            per_media(f"ours.r{rate}.sound_server_cpu"), f"mpv {rate}.0x",
+            per_media(f"mpv.r{rate}.sound_server_cpu"))
+    for rate in (1, 2, 4):
+        target, limit = ("0", 0) if rate == 4 else (None, None)
+        row(f"audio underruns, {rate}.0x", r.get(f"ours.r{rate}.in.underruns"),
+            f"mpv {rate}.0x", None, target, limit)
+        rows[-1] = rows[-1][:3] + (fmt(r.get(f"mpv.r{rate}.underruns")),) + rows[-1][4:]
+    for rate in (1, 2, 4):
+        painted = r.get(f"ours.r{rate}.in.painted")
+        due = r.get(f"ours.r{rate}.in.expected")
+        dropped = r.get(f"ours.r{rate}.in.dropped")
+        unpainted = r.get(f"ours.r{rate}.in.unpainted")
+        bunched = r.get(f"ours.r{rate}.in.bunched")
+        rows.append((f"pictures painted / due, {rate}.0x (ours)",
+                     f"{fmt(painted)} / {fmt(due)}",
+                     "dropped (handed over, not painted; bunched < 5 ms)",
+                     f"{fmt(dropped)} ({fmt(unpainted)}; {fmt(bunched)})", "", "", ""))
+    row("peak RSS, MB, 1.0x", r.get("ours.r1.rss_mb"), "mpv 1.0x", r.get("mpv.r1.rss_mb"))
+    first_ours = median_of(r, "ours_first")
+    first_mpv = median_of(r, "mpv_first")
+    row("process start to first picture, ms", first_ours, "mpv --frames=1", first_mpv,
+        "<= 0.5 x mpv", 0.5)
+    row("  of it: process start to window shown, ms", r.get("ours_first.in.first_window_ms"))
+    row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
+    for tag in ("1080", "720"):
+        row(f"open to Started, ms ({tag}p, median)", r.get(f"ours.p{tag}.open_started_ms"))
+        row(f"open to first painted picture, ms ({tag}p, median)",
+            r.get(f"ours.p{tag}.open_painted_ms"))
+    for tag in ("720", "1080"):
+        target, limit = ("< 100 ms", 100) if tag == "720" else (None, None)
+        row(f"10 s step seek to picture, ms ({tag}p, median of 20)",
+            r.get(f"ours.p{tag}.seek_ms"), target=target, limit=limit)
+    row("index bytes a row", r.get("ours.p1080.index_bytes_per_row"), target="<= 8", limit=8)
+    if len(sys.argv) > 3:
+        try:
+            text = open(sys.argv[3]).read()
+            m = re.search(r"open \(warm cache.*?median ([0-9.]+) ms", text)
+            b = re.search(r"([0-9.]+) bytes a row", text)
+            if m:
+                row("open of a 3-hour table, ms (velq_bench, median)", float(m.group(1)),
+                    target="< 30", limit=30)
+            if b:
+                row("index bytes a row, 3-hour table (velq_bench)", float(b.group(1)),
+                    target="<= 8", limit=8)
+        except OSError:
+            pass
+
+    head = ("figure", "ours", "anchor", "anchor value", "ours / anchor", "target", "")
+    widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(len(head))]
+    lines = ["| " + " | ".join(str(x[i]).ljust(widths[i]) for i in range(len(head))) + " |"
+             for x in [head] + rows]
+    lines.insert(1, "|" + "|".join("-" * (w + 2) for w in widths) + "|")
+
+    # Where the time goes, from the sampling profile: shares of our process's samples.
+    groups = [
+        ("decode (libavcodec)", ("libavcodec",)),
+        ("scale + convert (libswscale)", ("libswscale",)),
+        ("filter graphs (libavfilter, libavutil)", ("libavfilter", "libavutil")),
+        ("audio out (Qt Multimedia, PulseAudio client)", ("libQt5Multimedia", "libpulse",
+                                                          "libqtmedia_pulse", "libswresample")),
+        ("paint (Qt GUI/Widgets, xcb, X11)", ("libQt5Gui", "libQt5Widgets", "libxcb", "libX11",
+                                              "libQt5XcbQpa", "libqxcb")),
+        ("memory copies, C library", ("libc.so", "libc-")),
+        ("kernel", ("[kernel",)),
+    ]
+    profile = []
+    for rate in (1, 4):
+        shares = {k[len(f"profile.r{rate}.dso."):]: v for k, v in r.items()
+                  if k.startswith(f"profile.r{rate}.dso.")}
+        if not shares:
+            continue
+        col = {}
+        for name, keys in groups:
+            col[name] = sum(v for d, v in shares.items() if any(d.startswith(k) for k in keys))
+        col["other"] = max(0.0, sum(shares.values()) - sum(col.values()))
+        profile.append((rate, col))
+    if profile:
+        lines += ["", "Where our time goes (share of samples of our process, perf cpu-clock):", ""]
+        lines.append("| stage | " + " | ".join(f"{rate}.0x" for rate, _ in profile) + " |")
+        lines.append("|---|" + "---|" * len(profile))
+        for name in [g[0] for g in groups] + ["other"]:
+            lines.append(f"| {name} | " + " | ".join(f"{c[name]:.1f} %" for _, c in profile) + " |")
+    threads = [("thread_decoder", "Decoder thread: read, decode, graphs"),
+               ("thread_slices", "video graph slice workers: scale, convert"),
+               ("thread_player", "Player thread: sound out, hand-over"),
+               ("thread_interface", "interface thread: paint"),
+               ("thread_other", "other threads")]
+    if any(f"ours.r1.in.{k}" in r for k, _ in threads):
+        lines += ["", "Our CPU seconds a media second by thread (playing only):", "",
+                  "| thread | 1.0x | 2.0x | 4.0x |", "|---|---|---|---|"]
+        for key, text in threads:
+            lines.append(f"| {text} | " + " | ".join(
+                fmt(r.get(f"ours.r{rate}.in.{key}")) for rate in (1, 2, 4)) + " |")
+
+    out = "\n".join(lines) + "\n"
+    intro = ("# Engine benchmark\n\nSame content, same machine, one run. Absolute times on a "
+             "shared machine are noise: read the ratios.\n\n")
+    with open(sys.argv[2], "w") as f:
+        f.write(intro + out)
+    print(out, end="")
+    print(f"(written to {sys.argv[2]})")
+
+
+if __name__ == "__main__":
+    main()

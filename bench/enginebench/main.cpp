@@ -1,0 +1,60 @@
+// enginebench: measures the media engine on a cache file, in a real window with real sound.
+//
+//   enginebench [--size WxH] [--pulse-log FILE] --figures FILE.velq
+//       index bytes a row, open to Started and to the first painted picture, step seeks
+//   enginebench [--size WxH] [--pulse-log FILE] --play RATE FILE.velq
+//       one play at RATE: CPU a media second, pictures painted and dropped, underruns,
+//       peak RSS, CPU by thread
+//   enginebench [--size WxH] --first FILE.velq
+//       from process start to the first painted picture, then ends
+//
+// The file's name must be the item's 24 hexadecimal digits (and ".velq"). Needs a display
+// and a sound server; bench/engine.sh runs it with private ones.
+#include "EngineBench.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <chrono>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("enginebench"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({
+        {"size", "View size in device pixels.", "WxH", "1280x720"},
+        {"pulse-log", "The sound server's debug log (for underruns).", "file"},
+        {"figures", "Index, open and seek figures."},
+        {"play", "One play at this rate.", "rate"},
+        {"first", "Time to the first picture, then end."},
+        {"runs", "Measured opens.", "n", "10"},
+        {"seeks", "Step seeks.", "n", "20"},
+    });
+    parser.addPositionalArgument("file", "The cache file (.velq).");
+    parser.process(app);
+    const int modes =
+        int(parser.isSet("figures")) + int(parser.isSet("play")) + int(parser.isSet("first"));
+    if (parser.positionalArguments().size() != 1 || modes != 1) parser.showHelp(2);
+
+    EngineBench::Options options;
+    options.path = parser.positionalArguments().first();
+    const QStringList size = parser.value("size").split('x');
+    options.width = size.value(0).toInt();
+    options.height = size.value(1).toInt();
+    options.openRuns = parser.value("runs").toInt();
+    options.seeks = parser.value("seeks").toInt();
+    options.rate = parser.isSet("play") ? parser.value("play").toDouble() : 1.0;
+    options.pulseLog = parser.value("pulse-log");
+    if (options.width <= 0 || options.height <= 0 || options.rate < 0.5 || options.rate > 4) {
+        std::fprintf(stderr, "enginebench: bad size or rate\n");
+        return 2;
+    }
+
+    EngineBench bench(options);
+    if (!bench.Load()) return 1;
+    if (parser.isSet("figures")) return bench.Figures();
+    if (parser.isSet("play")) return bench.Play();
+    return bench.First(processStart);
+}
