@@ -21,7 +21,7 @@ PKGS=(
   # fuzzing
   clang-14 libclang-rt-14-dev
 )
-if [[ "${1:-}" == "--bench" ]]; then PKGS+=(mpv time); fi
+if [[ "${1:-}" == "--bench" ]]; then PKGS+=(mpv time linux-perf); fi
 
 missing=()
 for p in "${PKGS[@]}"; do
