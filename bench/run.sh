@@ -12,3 +12,6 @@ echo "== Course media container: opening a 3-hour item =="
 echo
 echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
 bash bench/engine.sh "$BUILD_DIR"
+
+echo "== Streaming: first picture at 4x the item's bitrate, stalls at 1.2x (tc tbf, test network) =="
+bash tests/run-with.sh --net --pulse -- "$BIN/stream_bench" "$BIN/velq" 30
