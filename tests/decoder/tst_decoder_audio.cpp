@@ -64,7 +64,7 @@ class TestDecoderAudio : public QObject {
         if (!rec_.Start(source, Tmp("rec.raw"))) return none;
         decoder_->Play(item);
         const bool ended = Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000);
-        QTest::qWait(600); // the device's buffer plays out
+        QTest::qWait(1000); // the FIFO and the device buffer play out
         rec_.Stop();
         if (!ended) return none;
         return rec_.Channel(0);
@@ -190,7 +190,7 @@ private Q_SLOTS:
             decoder_->SetRate(rate);
         }
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
-        QTest::qWait(600);
+        QTest::qWait(1000);
         QVERIFY(rec_.Stop());
         const SoundStats st = Measure(rec_.Channel(0));
         QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
         decoder_->SetGain(0.4);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
-        QTest::qWait(600);
+        QTest::qWait(1000);
         QVERIFY(rec_.Stop());
         const QVector<float> s = rec_.Channel(0);
         const SoundStats all = Measure(s);
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
         QCOMPARE(SinkInputSpec(), spec);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
-        QTest::qWait(600);
+        QTest::qWait(1000);
         QVERIFY(rec_.Stop());
         // Both channels of the sink carry the tone, mono or not.
         for (int c = 0; c < 2; ++c) {
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QCOMPARE(decoder_->SetPlaying(-1), true);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
-        QTest::qWait(600);
+        QTest::qWait(1000);
         QVERIFY(rec_.Stop());
         const QVector<float> s = rec_.Channel(0);
         const SoundStats st = Measure(s);
