@@ -193,7 +193,10 @@ private Q_SLOTS:
         QTest::qWait(1000);
         QVERIFY(rec_.Stop());
         const SoundStats st = Measure(rec_.Channel(0));
-        QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
+        qInfo("heard %.1f Hz for %.2f s", st.frequency, st.seconds);
+        // Pitch kept: a changed pitch would be heard at 1 000 x rate. The time stretching
+        // leaves seams that cost a few crossings at 4x.
+        QVERIFY2(qAbs(st.frequency - 1000) < 15, qPrintable(QString::number(st.frequency)));
         // Decoding ahead is what Playing reports; the sound itself is what was heard.
         QVERIFY2(qAbs(st.seconds - seconds) < 0.12 * seconds + 0.15,
                  qPrintable(QString::number(st.seconds)));
@@ -217,6 +220,7 @@ private Q_SLOTS:
         decoder_->SetGain(gain);
         const SoundStats st = Measure(PlayToEnd(tone_));
         const double expected = kToneRms * factor;
+        qInfo("rms %.4f, %.3f of the full level", st.rms, st.rms / kToneRms);
         QVERIFY2(qAbs(st.rms / expected - 1) < 0.05, qPrintable(QString::number(st.rms)));
         QVERIFY(qAbs(st.frequency - 1000) < 10);
     }
