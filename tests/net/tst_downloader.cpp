@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -553,6 +554,26 @@ private Q_SLOTS:
         QVERIFY(source.startsWith(disk));
         file_.close();
         QProcess::execute("umount", {dir});
+    }
+
+    // The same paths over https, with the test CA as the only trusted root: what the
+    // download queue uses on odd attempts.
+    void httpsServes() {
+        const QByteArray source = Source("ad0000000000000000000001", 30000);
+        QNetworkAccessManager client;
+        const QString url = QStringLiteral("https://dl3.%1/%2?bytes=100&r=1&f=3&v=33")
+                                .arg(DlServer::Domain(),
+                                     DlServer::PathOf(base_, "ad0000000000000000000001").mid(1));
+        QNetworkReply* reply = client.get(QNetworkRequest(QUrl(url)));
+        QVERIFY(WaitFor([&] { return reply->isFinished(); }, 20000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(reply->readAll() == source.mid(100));
+        delete reply;
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].scheme, "https");
+        QCOMPARE(r[0].host, 3);
     }
 
     // Random fault schedules over three hosts: the cache file is a prefix of the server's

@@ -197,6 +197,29 @@ private Q_SLOTS:
         QVERIFY(whole > 0);
     }
 
+    // While the only host keeps failing, the loading overlay's text becomes the retry
+    // notice; once the host answers the item opens.
+    void retryNoticeWhileLoading() {
+        const QString path = CachePath(short_);
+        QFile::remove(path);
+        MediaItem one = short_;
+        one.hosts[0] = 0b1;
+        QStringList texts;
+        connect(decoder_.get(), &Decoder::Loading, this,
+                [&](double, const QString& text) { texts.append(text); });
+        server_->Script(QJsonObject{{"always", QJsonObject{{"status", 404}}}});
+        decoder_->Play(one);
+        QVERIFY(Rig::WaitFor([&] { return !texts.isEmpty() && !texts.last().isEmpty(); }, 60000));
+        // One host: the notice comes with the 10th failed request (a = 9).
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 10);
+        QCOMPARE(texts.last(), QStringLiteral("Error 203 while downloading from http://%1%2?%3")
+                                   .arg(r[9].hostname, r[9].path, r[9].rawQuery));
+        server_->Script(QJsonObject());
+        QVERIFY(Rig::WaitFor([&] { return !events_->started.isEmpty(); }, 60000));
+        QVERIFY(events_->errors.isEmpty());
+    }
+
     // The only host answers 503: the play ends with that code.
     void serverError() {
         const QString path = CachePath(short_);
