@@ -132,6 +132,8 @@ private Q_SLOTS:
         decoder_ = std::make_unique<Decoder>();
         decoder_->SetCourse(Rig::Folder(), QString());
         events_ = std::make_unique<Events>(*decoder_);
+        // Events frees the pictures itself; here the surfaces or the test take them.
+        disconnect(decoder_.get(), &Decoder::Paint, events_.get(), nullptr);
         painted_.clear();
         probe_ = QPoint();
     }
@@ -261,6 +263,7 @@ private Q_SLOTS:
         QVERIFY(!surface->isVisible());
         QVERIFY(PlayUntil(quad_, [&] { return window.Paints() >= 3; }));
         QVERIFY(surface->isVisible());
+        QCOMPARE(window.Surface().VideoSize(), QSize(1280, 720)); // from Started
         QCOMPARE(surface->geometry(), QRect(0, 0, 640, 360));
         if (qEnvironmentVariableIsSet("ORV_SHOTS"))
             window.grab().save(qEnvironmentVariable("ORV_SHOTS") + "/software.png");
