@@ -165,6 +165,29 @@ private Q_SLOTS:
         QVERIFY(events_->errors.isEmpty());
     }
 
+    // vquality picks the scaler: nearest neighbour leaves no blended pixels at the edge
+    // between two quadrants, bicubic does.
+    void qualityReachesScaler_data() {
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<bool>("blended");
+        QTest::newRow("bicubic") << 1 << true;
+        QTest::newRow("neighbor") << 3 << false;
+    }
+    void qualityReachesScaler() {
+        QFETCH(int, quality);
+        QFETCH(bool, blended);
+        config_->vquality = quality;
+        TakePaints();
+        decoder_->SetViewSize(1920, 1200);
+        QVERIFY(PlayUntil(quad_, [&] { return kept_ != nullptr; }));
+        int mixed = 0;
+        for (int x = 900; x < 1020; ++x) {
+            const QColor c = RgbAt(kept_, {x, 270});
+            if (!Near(c, kQuadrants[0], 24) && !Near(c, kQuadrants[1], 24)) ++mixed;
+        }
+        QCOMPARE(mixed > 0, blended);
+    }
+
     // GPU path: unscaled 4:2:0 pictures; the surface's framebuffer holds the shader's
     // colours for the picture's own Y, U and V.
     void gpuFramebuffer() {
