@@ -113,6 +113,7 @@ def main():
     row("process start to first picture, ms", first_ours, "mpv --frames=1", first_mpv,
         "<= 0.5 x mpv", 0.5)
     row("  of it: process start to window shown, ms", r.get("ours_first.in.first_window_ms"))
+    row("  of it: play to Started, ms", r.get("ours_first.in.first_started_ms"))
     row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
     for tag in ("1080", "720"):
         row(f"open to Started, ms ({tag}p, median)", r.get(f"ours.p{tag}.open_started_ms"))

@@ -380,6 +380,7 @@ int EngineBench::First(Clock::time_point processStart) {
     const Clock::time_point t0 = Clock::now();
     if (!StartPlay(20000)) return 1;
     Print("first_window_ms", Ms(t0 - processStart), "process start to window shown, ms");
+    Print("first_started_ms", Ms(view_->StartedAt() - t0), "play to Started, ms");
     Print("first_from_play_ms", Ms(view_->PaintedAt() - t0), "play to first painted picture, ms");
     Print("first_from_start_ms", Ms(view_->PaintedAt() - processStart),
           "process start to first painted picture, ms");
