@@ -36,7 +36,8 @@ bool WaitFor(const std::function<bool()>& pred, int ms);
 class Events final : public QObject {
     Q_OBJECT
 public:
-    explicit Events(Decoder& decoder);
+    // freePictures: frees every painted frame, for callers that take no pictures.
+    explicit Events(Decoder& decoder, bool freePictures = false);
 
     struct Play {
         int second;

@@ -114,7 +114,7 @@ private Q_SLOTS:
         // Files that are not whole stay as they are: nothing fetches the rest.
         decoder_ = std::make_unique<Decoder>(std::make_unique<FileFetcher>());
         decoder_->SetCourse(Rig::Folder(), QString());
-        events_ = std::make_unique<Events>(*decoder_);
+        events_ = std::make_unique<Events>(*decoder_, true);
     }
 
     void cleanup() {
