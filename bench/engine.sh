@@ -75,6 +75,7 @@ wall_ms() {
 }
 
 put media_s "$(media_seconds "$MP4")"
+put frames "$(ffprobe -v error -select_streams v -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$MP4")"
 
 echo "-- anchors: ffmpeg, single-threaded" >&2
 for i in $(seq 1 "$repeats"); do
@@ -91,11 +92,13 @@ for i in $(seq 1 "$repeats"); do
         -f null -
 done
 
-MPV=(mpv --no-config --hwdec=no --vo=x11 --geometry=1280x720 --ao=pulse --really-quiet)
+MPV=(mpv --no-config --hwdec=no --vo=x11 --geometry=1280x720 --ao=pulse --really-quiet
+    --script=bench/mpv-counts.lua)
 OURS=("$BIN/enginebench" --size 1280x720 --pulse-log "$PULSE_LOG")
 for rate in 1 2 4; do
     echo "-- ${rate}x: mpv, then ours" >&2
     timed "mpv.r$rate" "${MPV[@]}" --speed="$rate" "$MP4"
+    grep '^= ' "$WORK/mpv.r$rate.err" | while read -r _ k v; do put "mpv.r$rate.$k" "$v"; done
     timed "ours.r$rate" "${OURS[@]}" --play "$rate" "$VELQ"
     grep '^= ' "$WORK/ours.r$rate.out" | while read -r _ k v; do put "ours.r$rate.in.$k" "$v"; done
 done

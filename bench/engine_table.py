@@ -107,6 +107,15 @@ def main():
                      f"{fmt(painted)} / {fmt(due)}",
                      "dropped (handed over, not painted; bunched < 5 ms)",
                      f"{fmt(dropped)} ({fmt(unpainted)}; {fmt(bunched)})", "", "", ""))
+    frames = r.get("frames")
+    for rate in (1, 2, 4):
+        drops = r.get(f"mpv.r{rate}.mpv_vo_drops")
+        ddrops = r.get(f"mpv.r{rate}.mpv_decoder_drops")
+        if frames and drops is not None and drops >= 0:
+            rows.append((f"pictures shown / frames, {rate}.0x (mpv)",
+                         f"{fmt(frames - drops - (ddrops or 0))} / {fmt(frames)}",
+                         "dropped by its video output (decoder)",
+                         f"{fmt(drops)} ({fmt(ddrops)})", "", "", ""))
     row("peak RSS, MB, 1.0x", r.get("ours.r1.rss_mb"), "mpv 1.0x", r.get("mpv.r1.rss_mb"))
     first_ours = median_of(r, "ours_first")
     first_mpv = median_of(r, "mpv_first")
@@ -123,6 +132,9 @@ def main():
         target, limit = ("< 100 ms", 100) if tag == "720" else (None, None)
         row(f"10 s step seek to picture, ms ({tag}p, median of 20)",
             r.get(f"ours.p{tag}.seek_ms"), target=target, limit=limit)
+        row(f"  fastest / slowest, ms ({tag}p)", r.get(f"ours.p{tag}.seek_min_ms"),
+            "slowest", r.get(f"ours.p{tag}.seek_max_ms"))
+        rows[-1] = rows[-1][:4] + ("",) + rows[-1][5:]
     row("index bytes a row", r.get("ours.p1080.index_bytes_per_row"), target="<= 8", limit=8)
     if len(sys.argv) > 3:
         try:
