@@ -487,9 +487,9 @@ private Q_SLOTS:
         QVERIFY(server_->WaitForRequests(21, 10000));
         const QList<DlServer::Request> r = server_->Requests();
         QCOMPARE(r[19].Attempt(), 19);
-        QCOMPARE(fetcher_->StatusText(), QStringLiteral("Error %1 while downloading from %2")
-                                             .arg(int(QNetworkReply::ContentNotFoundError))
-                                             .arg(Url(r[19])));
+        QCOMPARE(notice, QStringLiteral("Error %1 while downloading from %2")
+                             .arg(int(QNetworkReply::ContentNotFoundError))
+                             .arg(Url(r[19])));
         const double gap = r[20].t - r[19].end;
         QVERIFY2(gap >= 1.19, qPrintable(QString::number(gap)));
         const double before = r[19].t - r[18].end;
