@@ -102,10 +102,10 @@ def main():
         due = r.get(f"ours.r{rate}.in.expected")
         dropped = r.get(f"ours.r{rate}.in.dropped")
         unpainted = r.get(f"ours.r{rate}.in.unpainted")
-        bunched = r.get(f"ours.r{rate}.in.bunched")
+        bunched = r.get(f"ours.r{rate}.in.emitted_bunched")
         rows.append((f"pictures painted / due, {rate}.0x (ours)",
                      f"{fmt(painted)} / {fmt(due)}",
-                     "dropped (handed over, not painted; bunched < 5 ms)",
+                     "dropped (handed over, not painted; Player gap < 5 ms)",
                      f"{fmt(dropped)} ({fmt(unpainted)}; {fmt(bunched)})", "", "", ""))
     frames = r.get("frames")
     for rate in (1, 2, 4):

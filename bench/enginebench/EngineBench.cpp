@@ -290,9 +290,19 @@ int EngineBench::Play() {
         decoder_.get(), &Decoder::Started, decoder_.get(),
         [&](const QByteArray&, int, int) { decoderTid = int(syscall(SYS_gettid)); },
         Qt::DirectConnection);
+    // On the Player thread, as each picture is handed out: how many come less than 5 ms
+    // after the one before (only the Player thread touches these two).
+    std::atomic<qint64> emittedBunched{0};
+    Clock::time_point lastEmitted;
     QObject::connect(
         decoder_.get(), &Decoder::Paint, decoder_.get(),
-        [&](AVFrame*) { playerTid = int(syscall(SYS_gettid)); }, Qt::DirectConnection);
+        [&](AVFrame*) {
+            playerTid = int(syscall(SYS_gettid));
+            const Clock::time_point now = Clock::now();
+            if (now - lastEmitted < std::chrono::milliseconds(5)) ++emittedBunched;
+            lastEmitted = now;
+        },
+        Qt::DirectConnection);
     bool ended = false;
     QObject::connect(decoder_.get(), &Decoder::Playing, view_.get(), [&](int second, bool) {
         if (second == -2) ended = true;
@@ -308,7 +318,7 @@ int EngineBench::Play() {
     if (!WaitUntil([this] { return view_->PaintedPosition() >= 1.0; }, 30000)) return 1;
     const double cpu0 = CpuSeconds(), pos0 = view_->PaintedPosition();
     const qint64 painted0 = view_->Painted(), delivered0 = view_->Delivered();
-    const qint64 bunched0 = view_->Bunched();
+    const qint64 bunched0 = view_->Bunched(), emitted0 = emittedBunched;
     const qint64 log0 = PulseLogSize();
     const auto threads0 = Threads();
     const Clock::time_point wall0 = Clock::now();
@@ -320,6 +330,7 @@ int EngineBench::Play() {
     const qint64 painted = view_->Painted() - painted0;
     const qint64 delivered = view_->Delivered() - delivered0;
     const qint64 bunched = view_->Bunched() - bunched0;
+    const qint64 emitted = emittedBunched - emitted0;
     const int underruns = Underruns(log0);
     const auto threads1 = Threads();
     const double wall = Ms(Clock::now() - wall0) / 1000;
@@ -341,6 +352,7 @@ int EngineBench::Play() {
     Print("dropped", std::max(0.0, expected - double(painted)), "pictures dropped");
     Print("unpainted", double(delivered - painted), "  of them handed over but not painted");
     Print("bunched", double(bunched), "pictures handed over < 5 ms after the last");
+    Print("emitted_bunched", double(emitted), "  the same as the Player handed them out");
     Print("underruns", underruns, "audio underruns (sound server)");
     Print("peak_rss_mb", double(u.ru_maxrss) / 1024, "peak RSS, MB");
 
