@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -117,6 +118,13 @@ private Q_SLOTS:
         QVERIFY(Rig::WaitFor([&] { return !events_->started.isEmpty(); }, 60000));
         const qint64 atStart = QFileInfo(path).size();
         QVERIFY2(atStart < source.size() / 2, qPrintable(QString::number(atStart)));
+        // The loading overlay followed the read-ahead as it arrived, and was told it ended.
+        const QList<double> loading = events_->loading;
+        QVERIFY(
+            std::any_of(loading.begin(), loading.end(), [](double f) { return f > 0 && f < 1; }));
+        QVERIFY(
+            std::all_of(loading.begin(), loading.end(), [](double f) { return f >= 0 && f <= 1; }));
+        QVERIFY(loading.contains(1.0));
         QVERIFY(Rig::WaitFor([&] { return pictures_ > 0; }, 30000));
         QVERIFY(Ended(120000));
         QVERIFY(events_->errors.isEmpty());
