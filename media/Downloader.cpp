@@ -141,6 +141,8 @@ bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMa
         hosts_ = hosts;
         urlPath_ = base_ + name + QStringLiteral(".velq");
     }
+    // The request is posted only now: the event queue hands everything set above over to
+    // the fetcher's thread.
     active_ = true;
     QMetaObject::invokeMethod(this, "Request", Qt::QueuedConnection);
 
