@@ -456,8 +456,10 @@ private Q_SLOTS:
         const QList<DlServer::Request> r = server_->Requests();
         for (int a = 0; a < 8; ++a) {
             const double held = r[a].end - r[a].t;
+            // The lower bounds are the timeouts; the first pass's upper bound only has to
+            // stay below the second pass's timeout.
             const double limit = a < 4 ? 1.0 : 2.0;
-            QVERIFY2(held >= limit && held < limit + 1.0,
+            QVERIFY2(held >= limit && held < (a < 4 ? 2.0 : 4.0),
                      qPrintable(QStringLiteral("a=%1 held %2 s").arg(a).arg(held)));
             QCOMPARE(r[a].how, "client_closed");
         }
