@@ -23,4 +23,11 @@
         <translation>حدث الخطأ %1 أثناء الوصول إلى قاعدة البيانات.</translation>
     </message>
 </context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>Error %1 while downloading from %2</source>
+        <translation>حدث الخطأ %1 أثناء التنزيل من %2</translation>
+    </message>
+</context>
 </TS>

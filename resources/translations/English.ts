@@ -30,4 +30,11 @@
         <translation>An error %1 occurred while accessing the database.</translation>
     </message>
 </context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>Error %1 while downloading from %2</source>
+        <translation>Error %1 while downloading from %2</translation>
+    </message>
+</context>
 </TS>

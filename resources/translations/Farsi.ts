@@ -30,4 +30,11 @@
         <translation>هنگام دسترسی به پایگاه داده، خطای %1 رخ داد.</translation>
     </message>
 </context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>Error %1 while downloading from %2</source>
+        <translation>خطای %1 هنگام دریافت از %2</translation>
+    </message>
+</context>
 </TS>

@@ -30,4 +30,11 @@
         <translation>لە کاتی دەستگەیشتن بە بنکەدراوە هەڵەی %1 ڕوویدا.</translation>
     </message>
 </context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>Error %1 while downloading from %2</source>
+        <translation>هەڵەی %1 لە کاتی داگرتن لە %2</translation>
+    </message>
+</context>
 </TS>

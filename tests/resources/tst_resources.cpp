@@ -274,10 +274,12 @@ void TestResources::translationPlaceholders() {
         QTranslator tr;
         QVERIFY(tr.load(QString(":/qm/") + lang));
         for (auto [ctx, key] : {std::pair{"Start", "Close APP"}, std::pair{"Start", "DbErr."},
-                                std::pair{"Win", "Reset APP"}, std::pair{"Win", "DB %1 Error."}}) {
+                                std::pair{"Win", "Reset APP"}, std::pair{"Win", "DB %1 Error."},
+                                std::pair{"Downloader", "Error %1 while downloading from %2"}}) {
             const QString text = tr.translate(ctx, key);
             QVERIFY2(!text.isEmpty(), qPrintable(QString("%1 %2 %3").arg(lang, ctx, key)));
             QCOMPARE(text.count("%1"), QString(key).count("%1"));
+            QCOMPARE(text.count("%2"), QString(key).count("%2"));
         }
     }
 }
