@@ -95,12 +95,15 @@ done
 MPV=(mpv --no-config --hwdec=no --vo=x11 --geometry=1280x720 --ao=pulse --really-quiet
     --script=bench/mpv-counts.lua)
 OURS=("$BIN/enginebench" --size 1280x720 --pulse-log "$PULSE_LOG")
-for rate in 1 2 4; do
-    echo "-- ${rate}x: mpv, then ours" >&2
-    timed "mpv.r$rate" "${MPV[@]}" --speed="$rate" "$MP4"
-    grep '^= ' "$WORK/mpv.r$rate.err" | while read -r _ k v; do put "mpv.r$rate.$k" "$v"; done
-    timed "ours.r$rate" "${OURS[@]}" --play "$rate" "$VELQ"
-    grep '^= ' "$WORK/ours.r$rate.out" | while read -r _ k v; do put "ours.r$rate.in.$k" "$v"; done
+# Plays alternate between mpv and ours, so that a busy moment of the machine falls on both.
+for i in $(seq 1 "$repeats"); do
+    for rate in 1 2 4; do
+        echo "-- ${rate}x: mpv, then ours (pass $i of $repeats)" >&2
+        timed "mpv.r$rate.$i" "${MPV[@]}" --speed="$rate" "$MP4"
+        grep '^= ' "$WORK/mpv.r$rate.$i.err" | while read -r _ k v; do put "mpv.r$rate.$i.$k" "$v"; done
+        timed "ours.r$rate.$i" "${OURS[@]}" --play "$rate" "$VELQ"
+        grep '^= ' "$WORK/ours.r$rate.$i.out" | while read -r _ k v; do put "ours.r$rate.$i.in.$k" "$v"; done
+    done
 done
 
 echo "-- first picture: mpv --frames=1, ours" >&2

@@ -44,8 +44,21 @@ def main():
     r = load(sys.argv[1])
     media = r.get("media_s", 60.0)
 
+    def play(who, rate, field):
+        """Median over the passes of a play figure: WHO.rRATE.N.FIELD."""
+        pattern = re.compile(re.escape(f"{who}.r{rate}.") + r"\d+\." + re.escape(field) + "$")
+        found = [v for k, v in r.items() if pattern.match(k)]
+        return statistics.median(found) if found else None
+
+    def play_sum(who, rate, field):
+        """Sum over the passes of a play figure (for counts that should all be zero)."""
+        pattern = re.compile(re.escape(f"{who}.r{rate}.") + r"\d+\." + re.escape(field) + "$")
+        found = [v for k, v in r.items() if pattern.match(k)]
+        return sum(found) if found else None
+
     def per_media(key):
-        v = r.get(key)
+        who, rate, field = key.split(".", 2)
+        v = play(who, rate[1:], field)
         return None if v is None else v / media
 
     rows = []  # figure, ours, anchor name, anchor value, ratio, target, verdict
@@ -84,7 +97,7 @@ def main():
     row("  audio decode alone (ffmpeg, for scale)", aud)
     for rate in (1, 2, 4):
         row(f"CPU s / media s, {rate}.0x, playing only (ours, inside)",
-            r.get(f"ours.r{rate}.in.cpu_per_media_s"))
+            play("ours", rate, "in.cpu_per_media_s"))
     for rate in (1, 4):
         row(f"X server CPU s / media s while playing, {rate}.0x",
             per_media(f"ours.r{rate}.xserver_cpu"), f"mpv {rate}.0x",
@@ -94,29 +107,29 @@ def main():
             per_media(f"mpv.r{rate}.sound_server_cpu"))
     for rate in (1, 2, 4):
         target, limit = ("0", 0) if rate == 4 else (None, None)
-        row(f"audio underruns, {rate}.0x", r.get(f"ours.r{rate}.in.underruns"),
+        row(f"audio underruns, {rate}.0x, all passes", play_sum("ours", rate, "in.underruns"),
             f"mpv {rate}.0x", None, target, limit)
-        rows[-1] = rows[-1][:3] + (fmt(r.get(f"mpv.r{rate}.underruns")),) + rows[-1][4:]
+        rows[-1] = rows[-1][:3] + (fmt(play_sum("mpv", rate, "underruns")),) + rows[-1][4:]
     for rate in (1, 2, 4):
-        painted = r.get(f"ours.r{rate}.in.painted")
-        due = r.get(f"ours.r{rate}.in.expected")
-        dropped = r.get(f"ours.r{rate}.in.dropped")
-        unpainted = r.get(f"ours.r{rate}.in.unpainted")
-        bunched = r.get(f"ours.r{rate}.in.emitted_bunched")
+        painted = play("ours", rate, "in.painted")
+        due = play("ours", rate, "in.expected")
+        dropped = play("ours", rate, "in.dropped")
+        unpainted = play("ours", rate, "in.unpainted")
+        bunched = play("ours", rate, "in.emitted_bunched")
         rows.append((f"pictures painted / due, {rate}.0x (ours)",
                      f"{fmt(painted)} / {fmt(due)}",
                      "dropped (handed over, not painted; Player gap < 5 ms)",
                      f"{fmt(dropped)} ({fmt(unpainted)}; {fmt(bunched)})", "", "", ""))
     frames = r.get("frames")
     for rate in (1, 2, 4):
-        drops = r.get(f"mpv.r{rate}.mpv_vo_drops")
-        ddrops = r.get(f"mpv.r{rate}.mpv_decoder_drops")
+        drops = play("mpv", rate, "mpv_vo_drops")
+        ddrops = play("mpv", rate, "mpv_decoder_drops")
         if frames and drops is not None and drops >= 0:
             rows.append((f"pictures shown / frames, {rate}.0x (mpv)",
                          f"{fmt(frames - drops - (ddrops or 0))} / {fmt(frames)}",
                          "dropped by its video output (decoder)",
                          f"{fmt(drops)} ({fmt(ddrops)})", "", "", ""))
-    row("peak RSS, MB, 1.0x", r.get("ours.r1.rss_mb"), "mpv 1.0x", r.get("mpv.r1.rss_mb"))
+    row("peak RSS, MB, 1.0x", play("ours", 1, "rss_mb"), "mpv 1.0x", play("mpv", 1, "rss_mb"))
     first_ours = median_of(r, "ours_first")
     first_mpv = median_of(r, "mpv_first")
     row("process start to first picture, ms", first_ours, "mpv --frames=1", first_mpv,
@@ -190,12 +203,12 @@ def main():
                ("thread_player", "Player thread: sound out, hand-over"),
                ("thread_interface", "interface thread: paint"),
                ("thread_other", "other threads")]
-    if any(f"ours.r1.in.{k}" in r for k, _ in threads):
+    if any(play("ours", 1, f"in.{k}") is not None for k, _ in threads):
         lines += ["", "Our CPU seconds a media second by thread (playing only):", "",
                   "| thread | 1.0x | 2.0x | 4.0x |", "|---|---|---|---|"]
         for key, text in threads:
             lines.append(f"| {text} | " + " | ".join(
-                fmt(r.get(f"ours.r{rate}.in.{key}")) for rate in (1, 2, 4)) + " |")
+                fmt(play("ours", rate, f"in.{key}")) for rate in (1, 2, 4)) + " |")
 
     out = "\n".join(lines) + "\n"
     intro = ("# Engine benchmark\n\nSame content, same machine, one run. Absolute times on a "
