@@ -3,6 +3,7 @@
 #include <QAudioOutput>
 #include <QIODevice>
 #include <QMutexLocker>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -99,7 +100,7 @@ int Player::Count() const {
 }
 
 bool Player::HasFrames() const {
-    return running_ && Count() > 0;
+    return running_ && (Count() > 0 || waiting_ > 0);
 }
 
 void Player::run() {
@@ -120,13 +121,56 @@ void Player::run() {
     std::vector<char> fifo(size_t(2 * qMax(out->bufferSize(), period)));
     size_t filled = 0;
 
+    // A picture is handed out when the sound decoded before it is heard, not when that
+    // sound was written: the device takes sound in bursts, and pictures handed out in a
+    // burst would be painted over one another before they reach the screen.
+    using Clock = std::chrono::steady_clock;
+    struct Due {
+        AVFrame* frame;
+        Clock::time_point at;
+    };
+    std::deque<Due> due;
+    const double bytesPerUs = format_.sampleRate() * double(frameBytes) / 1e6;
+    auto emitDue = [&] {
+        const Clock::time_point now = Clock::now();
+        while (!due.empty() && due.front().at <= now) {
+            Q_EMIT Paint(due.front().frame);
+            due.pop_front();
+        }
+        waiting_ = int(due.size());
+    };
+    auto dropDue = [&] {
+        for (Due& d : due)
+            av_frame_free(&d.frame);
+        due.clear();
+        waiting_ = 0;
+    };
+    // How long to sleep before the next waiting picture is due, at least 1 ms.
+    auto untilDue = [&] {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(due.front().at - Clock::now());
+        return ulong(qMax<qint64>(ms.count(), 1));
+    };
+
     while (running_) {
+        if (flushed_) dropDue(); // a seek: the waiting pictures belong to the old place
+        emitDue();
         QMutexLocker locker(&mutex_);
         if (!playing_ && !flushed_) {
-            resume_.wait(&mutex_);
-            if (!playing_ && !flushed_) continue; // woken for nothing: still paused
+            // While paused the device still plays out what it holds, and the pictures
+            // of that sound still come.
+            if (due.empty())
+                resume_.wait(&mutex_);
+            else
+                resume_.wait(&mutex_, untilDue());
+            if (!playing_ && !flushed_) continue; // still paused
         }
-        if (queue_.empty() && running_) frameReady_.wait(&mutex_);
+        if (queue_.empty() && running_) {
+            if (due.empty())
+                frameReady_.wait(&mutex_);
+            else
+                frameReady_.wait(&mutex_, untilDue());
+        }
         if (queue_.empty() || !running_) continue;
         AVFrame* frame = queue_.front();
         queue_.pop_front();
@@ -134,8 +178,18 @@ void Player::run() {
         locker.unlock();
 
         if (frame->width != 0) {
-            flushed_ = false;
-            Q_EMIT Paint(frame);
+            if (flushed_) {
+                // The first picture after a seek shows at once, even while paused.
+                dropDue();
+                flushed_ = false;
+                Q_EMIT Paint(frame);
+                continue;
+            }
+            const qint64 buffered = qint64(out->bufferSize() - out->bytesFree()) + qint64(filled);
+            due.push_back({frame, Clock::now() +
+                                      std::chrono::microseconds(
+                                          qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs))});
+            emitDue();
             continue;
         }
         if (flushed_) {
@@ -155,8 +209,10 @@ void Player::run() {
         size_t taken = 0;
         while (filled - taken >= size_t(period) && running_) {
             // Polling keeps the thread responsive to a stop; a blocking write would not.
-            while (out->bytesFree() < period && running_ && !Failing(*out))
+            while (out->bytesFree() < period && running_ && !Failing(*out)) {
+                emitDue();
                 QThread::msleep(kPollMs);
+            }
             if (!running_ || Failing(*out)) break;
             device->write(fifo.data() + taken, period);
             taken += size_t(period);
@@ -167,6 +223,7 @@ void Player::run() {
             filled -= taken;
         }
     }
+    dropDue();
     const int error = running_ ? Error(*out) : 0;
     const bool failed = error != 0;
     out.reset();

@@ -76,6 +76,9 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> playing_{false};
     std::atomic<bool> flushed_{false};
+    // Pictures taken from the queue that wait for their sound to be heard; written by the
+    // Player thread only.
+    std::atomic<int> waiting_{0};
 
     // --- guarded by mutex_: the queue; the three conditions are waited on under it.
     mutable QMutex mutex_;

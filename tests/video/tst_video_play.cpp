@@ -8,6 +8,8 @@
 #include "media/MVideoG.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QTest>
 #include <memory>
 
@@ -242,6 +244,35 @@ private Q_SLOTS:
         }
         // The queue runs low only at the start: most of the 100 kept pictures show.
         QVERIFY2(numbers.size() >= 50, qPrintable(QString::number(numbers.size())));
+    }
+
+    // Pictures go out one by one as their sound is heard, not in bursts that a surface
+    // would paint over one another.
+    void picturesFollowTheSound() {
+        QList<qint64> at; // when each picture was handed out, on the Player's thread
+        QElapsedTimer clock;
+        clock.start();
+        QMutex lock;
+        connect(
+            decoder_.get(), &Decoder::Paint, this,
+            [&](AVFrame* f) {
+                QMutexLocker locker(&lock);
+                at.append(clock.nsecsElapsed() / 1000);
+                av_frame_free(&f);
+            },
+            Qt::DirectConnection);
+        decoder_->SetViewSize(320, 180);
+        QVERIFY(PlayUntil(count_, [&] { return events_->HasPlaying(-2, false); }));
+        StopPlay();
+        QMutexLocker locker(&lock);
+        QVERIFY2(at.size() >= 150, qPrintable(QString::number(at.size()))); // 8 s at 25/s
+        int bunched = 0;
+        for (int i = 2; i < at.size() - 1; ++i) // the first pictures fill the device
+            if (at[i] - at[i - 1] < 5000) ++bunched;
+        QVERIFY2(bunched * 5 < at.size(), qPrintable(QStringLiteral("%1 of %2 pictures came "
+                                                                    "within 5 ms of the last")
+                                                         .arg(bunched)
+                                                         .arg(at.size())));
     }
 
     // A seek while paused shows the new picture and nothing is heard; playing on is
