@@ -25,9 +25,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
     # Re-enter this script inside private network, mount and process namespaces (needs
     # root): lo up, the namespace's own hosts file (dlN.<download domain> -> 127.0.0.(10+N),
-    # API host -> 127.0.0.2), a test CA as the only trusted root, and a private /tmp, so
-    # that X display numbers and lock files cannot meet those of other tests. Whatever
-    # the test leaves running ends with the namespace. The test sees ORV_NET_DIR with
+    # API host -> 127.0.0.2) and a test CA as the only trusted root. /tmp stays shared:
+    # the checkout or the build may live there, and Xvfb's -displayfd already picks a
+    # display number no other test holds. Whatever the test leaves running ends with the
+    # namespace. The test sees ORV_NET_DIR with
     # ca.pem, server.pem and server.key for the reference servers.
     netdir="$(mktemp -d /run/orvnet.XXXXXX)"
     if ! bash "$here/net/netsetup.sh" "$netdir"; then
@@ -41,7 +42,6 @@ if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
         ip link set lo up
         mount --bind "$ORV_NET_DIR/hosts" /etc/hosts
         mount --bind "$ORV_NET_DIR/certs" /etc/ssl/certs
-        mount -t tmpfs -o mode=1777 tmpfs /tmp
         unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy
         here="$0"
         exec bash "$here/run-with.sh" "$@"' "$here" "${args[@]}" -- "$@"
