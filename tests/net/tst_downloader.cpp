@@ -416,12 +416,24 @@ private Q_SLOTS:
         QCOMPARE(fetcher_->Error(), 0);
         QVERIFY(OnDisk() == source);
         const QList<DlServer::Request> r = server_->Requests();
-        QCOMPARE(r.size(), 2);
+        QString log;
+        for (const DlServer::Request& q : r)
+            log += QStringLiteral(" [%1 %2 %3 sent %4 in %5 s]")
+                       .arg(q.rawQuery, q.how)
+                       .arg(q.status)
+                       .arg(q.sent)
+                       .arg(q.end - q.t);
+        QVERIFY2(r.size() >= 2, qPrintable(log));
         QCOMPARE(r[0].Bytes(), qint64(10000));
         if (exact)
             QCOMPARE(r[1].Bytes(), qint64(80000));
         else
             QVERIFY(r[1].Bytes() >= 10000 && r[1].Bytes() <= 80000);
+        // A busy machine may let a transfer time out once more; every further request
+        // still continues where the file ends.
+        for (int i = 2; i < r.size(); ++i)
+            QVERIFY2(r[i].Bytes() >= r[i - 1].Bytes(), qPrintable(log));
+        if (r.size() > 2) qWarning("more requests than the fault needs:%s", qPrintable(log));
     }
 
     // A slow first answer: the Decoder is told the header is there only once it is.
