@@ -45,7 +45,9 @@ fuzz_status=0
 fuzz_pass || fuzz_status=1
 
 ctest_status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -j "$(nproc)" || ctest_status=$?
+# One test at a time: the sound, picture and network tests wait on real time, and on two
+# cores a neighbour's load only makes them slower to say the same thing.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -j "${ORV_TEST_JOBS:-1}" || ctest_status=$?
 # ctest's summary stays the last output; a fuzz failure was reported above it.
 if [[ $fuzz_status -ne 0 ]]; then exit 1; fi
 exit "$ctest_status"
