@@ -78,11 +78,11 @@ class TestDecoderAudio : public QObject {
         QVERIFY(q.exec());
     }
 
-    static QString SinkInputSpec() {
+    static QString SinkStreamFormat() {
         QProcess p;
         p.start("pactl", {"list", "sink-inputs"});
         p.waitForFinished(10000);
-        const auto m = QRegularExpression("Sample Specification: (.*)")
+        const auto m = QRegularExpression("(\\w+ \\d+ch \\d+Hz)")
                            .match(QString::fromUtf8(p.readAllStandardOutput()));
         return m.hasMatch() ? m.captured(1).trimmed() : QString();
     }
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mono");
         QTest::addColumn<QString>("sample");
         QTest::addColumn<int>("rate");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("streamFormat");
         QTest::newRow("preferred") << 0 << "Auto" << 0 << "s16le 2ch 48000Hz";
         QTest::newRow("amono") << 1 << "Auto" << 0 << "s16le 1ch 48000Hz";
         QTest::newRow("UInt8") << 0 << "UInt8" << 0 << "u8 2ch 48000Hz";
@@ -263,14 +263,14 @@ private Q_SLOTS:
         QFETCH(int, mono);
         QFETCH(QString, sample);
         QFETCH(int, rate);
-        QFETCH(QString, spec);
+        QFETCH(QString, streamFormat);
         config_->amono = mono;
         config_->asample = sample;
         config_->arate = rate;
         QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
         decoder_->Play(tone_);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
-        QCOMPARE(SinkInputSpec(), spec);
+        QCOMPARE(SinkStreamFormat(), streamFormat);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
         QTest::qWait(1000);
         QVERIFY(rec_.Stop());
