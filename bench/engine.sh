@@ -110,6 +110,7 @@ echo "-- first picture: mpv --frames=1, ours" >&2
 for i in $(seq 1 $((repeats + 2))); do
     put "mpv_first.$i" "$(wall_ms "${MPV[@]}" --frames=1 "$MP4")"
     put "ours_first.$i" "$(wall_ms "${OURS[@]}" --first "$VELQ")"
+    put "ours_first_gl.$i" "$(wall_ms "${OURS[@]}" --with-gl --first "$VELQ")"
 done
 "${OURS[@]}" --first "$VELQ" >"$WORK/first.out" 2>"$WORK/first.err" || true
 grep '^= ' "$WORK/first.out" | while read -r _ k v; do put "ours_first.in.$k" "$v"; done

@@ -137,6 +137,8 @@ def main():
     row("  of it: process start to window shown, ms", r.get("ours_first.in.first_window_ms"))
     row("  of it: play to Started, ms", r.get("ours_first.in.first_started_ms"))
     row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
+    row("  the same with OpenGL loaded, as the app's window does, ms",
+        median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv)
     for tag in ("1080", "720"):
         row(f"open to Started, ms ({tag}p, median)", r.get(f"ours.p{tag}.open_started_ms"))
         row(f"open to first painted picture, ms ({tag}p, median)",

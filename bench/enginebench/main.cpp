@@ -5,8 +5,12 @@
 //   enginebench [--size WxH] [--pulse-log FILE] --play RATE FILE.velq
 //       one play at RATE: CPU a media second, pictures painted and dropped, underruns,
 //       peak RSS, CPU by thread
-//   enginebench [--size WxH] --first FILE.velq
+//   enginebench [--size WxH] [--with-gl] --first FILE.velq
 //       from process start to the first painted picture, then ends
+//
+// The software surface draws without OpenGL, as mpv's x11 output does, so the window
+// system's OpenGL integration stays unloaded unless --with-gl asks for it (the app's
+// window loads it, for the OpenGL surface).
 //
 // The file's name must be the item's 24 hexadecimal digits (and ".velq"). Needs a display
 // and a sound server; bench/engine.sh runs it with private ones.
@@ -16,9 +20,16 @@
 #include <QCommandLineParser>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
+    // Before the application object: the platform plug-in reads it when it starts.
+    bool withGl = false;
+    for (int i = 1; i < argc; ++i)
+        withGl = withGl || std::strcmp(argv[i], "--with-gl") == 0;
+    if (!withGl && !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("enginebench"));
     QCommandLineParser parser;
@@ -29,6 +40,7 @@ int main(int argc, char** argv) {
         {"figures", "Index, open and seek figures."},
         {"play", "One play at this rate.", "rate"},
         {"first", "Time to the first picture, then end."},
+        {"with-gl", "Load the window system's OpenGL integration, as the app does."},
         {"runs", "Measured opens.", "n", "10"},
         {"seeks", "Step seeks.", "n", "20"},
     });
