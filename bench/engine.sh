@@ -85,6 +85,10 @@ for i in $(seq 1 "$repeats"); do
     timed "ffmpeg_audio.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -vn -f null -
     # What two choices of our video graph cost, measured on ffmpeg itself: the scaler
     # sliced over 4 threads, and a transparent 2x2 overlay laid over every picture.
+    # The same with the scaler's horizontal filter kept off gather instructions, as our
+    # engine does where it measured that path to be faster.
+    timed "ffmpeg_scale_nogather.$i" ffmpeg -nostdin -v error -cpuflags +slowgather -threads 1 \
+        -i "$MP4" -an -filter_threads 1 -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
     timed "ffmpeg_scale4.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 4 \
         -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
     timed "ffmpeg_overlay.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 1 \

@@ -77,6 +77,8 @@ def main():
     dec = median_of(r, "ffmpeg_decode", ".cpu")
     scl = median_of(r, "ffmpeg_scale", ".cpu")
     aud = median_of(r, "ffmpeg_audio", ".cpu")
+    nog = median_of(r, "ffmpeg_scale_nogather", ".cpu")
+    nog = nog / media if nog else None
     dec = dec / media if dec else None
     scl = scl / media if scl else None
     aud = aud / media if aud else None
@@ -88,6 +90,7 @@ def main():
     for rate in (2, 4):
         row(f"CPU s / media s, {rate}.0x", per_media(f"ours.r{rate}.cpu"), f"mpv {rate}.0x",
             per_media(f"mpv.r{rate}.cpu"))
+    row("CPU s / media s, 1.0x", ours1, "ffmpeg the same, scaler without gathers", nog)
     scl4 = median_of(r, "ffmpeg_scale4", ".cpu")
     ovl = median_of(r, "ffmpeg_overlay", ".cpu")
     row("  ffmpeg decode+scale+rgb32, scaler on 4 threads", scl4 / media if scl4 else None,
@@ -95,6 +98,10 @@ def main():
     row("  ffmpeg decode+overlay 2x2+scale+rgb32, 1 thread", ovl / media if ovl else None,
         "same without overlay", scl)
     row("  audio decode alone (ffmpeg, for scale)", aud)
+    avoided = play("ours", 1, "in.scaler_avoids_gathers")
+    if avoided is not None:
+        rows.append(("  our scaler's path (chosen by measuring both)",
+                     "without gathers" if avoided >= 0.5 else "with gathers", "", "", "", "", ""))
     for rate in (1, 2, 4):
         row(f"CPU s / media s, {rate}.0x, playing only (ours, inside)",
             play("ours", rate, "in.cpu_per_media_s"))

@@ -2,6 +2,7 @@
 
 #include "media/EX.h"
 #include "media/Player.h"
+#include "media/ScalerPath.h"
 #include "media/VideoOverlay.h"
 
 #include <climits>
@@ -84,6 +85,8 @@ void VideoPath::Build(const AVStream& stream, std::shared_ptr<const VideoOverlay
     // is nothing to describe it by.
     overlay_ = std::move(overlay);
     if (!overlay_ || !overlay_->Valid()) Fail(617);
+    // Before the graph makes its scaler: the scaler's code path is fixed when it is made.
+    if (!settings.gpu) ScalerPath::Choose();
     graph_.Build(*decoder_, *overlay_->First(), timeBase_, settings.gpu, settings.quality,
                  settings.viewWidth, settings.viewHeight);
 }

@@ -5,6 +5,7 @@
 #include "media/ByteSource.h"
 #include "media/CompleteFile.h"
 #include "media/Decoder.h"
+#include "media/ScalerPath.h"
 #include "media/Velq.h"
 
 #include <QCoreApplication>
@@ -355,6 +356,8 @@ int EngineBench::Play() {
     Print("emitted_bunched", double(emitted), "  the same as the Player handed them out");
     Print("underruns", underruns, "audio underruns (sound server)");
     Print("peak_rss_mb", double(u.ru_maxrss) / 1024, "peak RSS, MB");
+    Print("scaler_avoids_gathers", ScalerPath::AvoidsGathers() ? 1 : 0,
+          "scaler path without gather instructions (1) or with (0)");
 
     // Where the time went, by thread: the Decoder thread reads, decodes and filters, the
     // threads it started are the video graph's slice workers (scaling and conversion), the

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 #include "media/EX.h"
 #include "media/Player.h"
+#include "media/ScalerPath.h"
 #include "media/VideoGraph.h"
 #include "media/VideoOverlay.h"
 #include "media/VideoPath.h"
@@ -123,6 +124,51 @@ private Q_SLOTS:
         av_frame_free(&out);
         av_frame_free(&picture);
         av_frame_free(&overlay);
+    }
+
+    // The scaler's two code paths (with gather instructions and without) give the same
+    // picture, so choosing the faster one by measurement cannot change what is seen.
+    void scalerPaths() {
+        AVCodecContext* hd = avcodec_alloc_context3(nullptr);
+        hd->width = 1920;
+        hd->height = 1080;
+        hd->pix_fmt = AV_PIX_FMT_YUV420P;
+        hd->sample_aspect_ratio = AVRational{1, 1};
+        // Texture everywhere, so that every filter tap matters.
+        AVFrame* picture = Quadrants({1920, 1080}, AV_PIX_FMT_YUV420P);
+        quint32 seed = 12345;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int h = plane == 0 ? 1080 : 540, w = plane == 0 ? 1920 : 960;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    picture->data[plane][y * picture->linesize[plane] + x] = uint8_t(seed >> 24);
+                }
+        }
+        QVector<QByteArray> rgb;
+        for (bool avoid : {false, true}) {
+            ScalerPath::Force(avoid);
+            VideoGraph g;
+            AVFrame* overlay = ClearOverlay();
+            g.Build(*hd, *overlay, tb_, false, 1, 1280, 720);
+            AVFrame* out = Run(g, overlay, picture, 0);
+            QVERIFY(out);
+            QCOMPARE(QSize(out->width, out->height), QSize(1280, 720));
+            QByteArray bytes;
+            for (int y = 0; y < out->height; ++y)
+                bytes.append(reinterpret_cast<const char*>(out->data[0] + y * out->linesize[0]),
+                             out->width * 4);
+            rgb.append(bytes);
+            av_frame_free(&out);
+            av_frame_free(&overlay);
+        }
+        ScalerPath::Reset();
+        av_frame_free(&picture);
+        avcodec_free_context(&hd);
+        int worst = 0;
+        for (int i = 0; i < rgb[0].size(); ++i)
+            worst = qMax(worst, qAbs(int(uchar(rgb[0][i])) - int(uchar(rgb[1][i]))));
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
     }
 
     // The GPU path keeps the picture's size and planar YUV form.
