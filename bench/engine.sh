@@ -77,6 +77,15 @@ wall_ms() {
 put media_s "$(media_seconds "$MP4")"
 put frames "$(ffprobe -v error -select_streams v -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$MP4")"
 
+# The scaler path our engine picks here, so that ffmpeg can run its graph on the same one.
+nogather=()
+if "$BIN/enginebench" --scaler-path | grep -q '^= scaler_avoids_gathers 1'; then
+    nogather=(-cpuflags +slowgather)
+    put scaler_avoids_gathers 1
+else
+    put scaler_avoids_gathers 0
+fi
+
 echo "-- anchors: ffmpeg, single-threaded" >&2
 for i in $(seq 1 "$repeats"); do
     timed "ffmpeg_decode.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -f null -
@@ -89,6 +98,11 @@ for i in $(seq 1 "$repeats"); do
     # engine does where it measured that path to be faster.
     timed "ffmpeg_scale_nogather.$i" ffmpeg -nostdin -v error -cpuflags +slowgather -threads 1 \
         -i "$MP4" -an -filter_threads 1 -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
+    # ffmpeg doing all of our video graph's work: the 2x2 overlay on one thread, the
+    # scaler on 4, the scaler path our engine chose. The rest of ours is presentation.
+    timed "ffmpeg_graph.$i" ffmpeg -nostdin -v error "${nogather[@]}" -threads 1 -i "$MP4" -an \
+        -filter_threads 4 -filter_complex "color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1:threads=1,scale=1280:720:flags=bicubic,format=rgb32" \
+        -f null -
     timed "ffmpeg_scale4.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 4 \
         -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
     timed "ffmpeg_overlay.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 1 \

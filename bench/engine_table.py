@@ -91,6 +91,14 @@ def main():
         row(f"CPU s / media s, {rate}.0x", per_media(f"ours.r{rate}.cpu"), f"mpv {rate}.0x",
             per_media(f"mpv.r{rate}.cpu"))
     row("CPU s / media s, 1.0x", ours1, "ffmpeg the same, scaler without gathers", nog)
+    graph = median_of(r, "ffmpeg_graph", ".cpu")
+    row("CPU s / media s, 1.0x", ours1,
+        "ffmpeg running our video graph (overlay, scaler on 4 threads, our scaler path)",
+        graph / media if graph else None)
+    dthread, sthread = play("ours", 1, "in.thread_decoder"), play("ours", 1, "in.thread_slices")
+    row("  of ours: Decoder thread + slice workers, 1.0x", dthread + sthread
+        if dthread is not None and sthread is not None else None,
+        "the same ffmpeg (its video work; ours adds sound)", graph / media if graph else None)
     scl4 = median_of(r, "ffmpeg_scale4", ".cpu")
     ovl = median_of(r, "ffmpeg_overlay", ".cpu")
     row("  ffmpeg decode+scale+rgb32, scaler on 4 threads", scl4 / media if scl4 else None,
@@ -98,7 +106,7 @@ def main():
     row("  ffmpeg decode+overlay 2x2+scale+rgb32, 1 thread", ovl / media if ovl else None,
         "same without overlay", scl)
     row("  audio decode alone (ffmpeg, for scale)", aud)
-    avoided = play("ours", 1, "in.scaler_avoids_gathers")
+    avoided = r.get("scaler_avoids_gathers")
     if avoided is not None:
         rows.append(("  our scaler's path (chosen by measuring both)",
                      "without gathers" if avoided >= 0.5 else "with gathers", "", "", "", "", ""))

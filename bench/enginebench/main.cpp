@@ -5,6 +5,8 @@
 //   enginebench [--size WxH] [--pulse-log FILE] --play RATE FILE.velq
 //       one play at RATE: CPU a media second, pictures painted and dropped, underruns,
 //       peak RSS, CPU by thread
+//   enginebench --scaler-path
+//       the scaler code path the engine chooses on this machine (gathers or not)
 //   enginebench [--size WxH] [--with-gl] --first FILE.velq
 //       from process start to the first painted picture, then ends
 //
@@ -15,6 +17,7 @@
 // The file's name must be the item's 24 hexadecimal digits (and ".velq"). Needs a display
 // and a sound server; bench/engine.sh runs it with private ones.
 #include "EngineBench.h"
+#include "media/ScalerPath.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,11 +44,17 @@ int main(int argc, char** argv) {
         {"play", "One play at this rate.", "rate"},
         {"first", "Time to the first picture, then end."},
         {"with-gl", "Load the window system's OpenGL integration, as the app does."},
+        {"scaler-path", "Print the scaler path the engine chooses here, then end."},
         {"runs", "Measured opens.", "n", "10"},
         {"seeks", "Step seeks.", "n", "20"},
     });
     parser.addPositionalArgument("file", "The cache file (.velq).");
     parser.process(app);
+    if (parser.isSet("scaler-path")) {
+        ScalerPath::Choose();
+        std::printf("= scaler_avoids_gathers %d\n", ScalerPath::AvoidsGathers() ? 1 : 0);
+        return 0;
+    }
     const int modes =
         int(parser.isSet("figures")) + int(parser.isSet("play")) + int(parser.isSet("first"));
     if (parser.positionalArguments().size() != 1 || modes != 1) parser.showHelp(2);
