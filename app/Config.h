@@ -31,7 +31,9 @@ public:
     bool vgpu = false;
     QString vapi = QStringLiteral("Auto");
     int vquality = 1;
-    QString adevice = QStringLiteral("Default Output Device");
+    // The device setting that stands for the system's default output.
+    static constexpr const char* kDefaultDevice = "Default Output Device";
+    QString adevice = QString::fromLatin1(kDefaultDevice);
     int arate = 0;
     QString asample = QStringLiteral("Auto");
     int amono = 0;

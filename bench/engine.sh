@@ -87,27 +87,26 @@ else
 fi
 
 echo "-- anchors: ffmpeg, single-threaded" >&2
+FF=(ffmpeg -nostdin -v error -threads 1)
+SCALE="scale=1280:720:flags=bicubic,format=rgb32"
+OVERLAY="color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1"
 for i in $(seq 1 "$repeats"); do
-    timed "ffmpeg_decode.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -f null -
-    timed "ffmpeg_scale.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 1 \
-        -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
-    timed "ffmpeg_audio.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -vn -f null -
-    # What two choices of our video graph cost, measured on ffmpeg itself: the scaler
-    # sliced over 4 threads, and a transparent 2x2 overlay laid over every picture.
+    timed "ffmpeg_decode.$i" "${FF[@]}" -i "$MP4" -an -f null -
+    timed "ffmpeg_scale.$i" "${FF[@]}" -i "$MP4" -an -filter_threads 1 -vf "$SCALE" -f null -
+    timed "ffmpeg_audio.$i" "${FF[@]}" -i "$MP4" -vn -f null -
     # The same with the scaler's horizontal filter kept off gather instructions, as our
     # engine does where it measured that path to be faster.
-    timed "ffmpeg_scale_nogather.$i" ffmpeg -nostdin -v error -cpuflags +slowgather -threads 1 \
-        -i "$MP4" -an -filter_threads 1 -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
+    timed "ffmpeg_scale_nogather.$i" "${FF[@]}" -cpuflags +slowgather -i "$MP4" -an \
+        -filter_threads 1 -vf "$SCALE" -f null -
     # ffmpeg doing all of our video graph's work: the 2x2 overlay on one thread, the
     # scaler on 4, the scaler path our engine chose. The rest of ours is presentation.
-    timed "ffmpeg_graph.$i" ffmpeg -nostdin -v error "${nogather[@]}" -threads 1 -i "$MP4" -an \
-        -filter_threads 4 -filter_complex "color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1:threads=1,scale=1280:720:flags=bicubic,format=rgb32" \
-        -f null -
-    timed "ffmpeg_scale4.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 4 \
-        -vf scale=1280:720:flags=bicubic,format=rgb32 -f null -
-    timed "ffmpeg_overlay.$i" ffmpeg -nostdin -v error -threads 1 -i "$MP4" -an -filter_threads 1 \
-        -filter_complex "color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1,scale=1280:720:flags=bicubic,format=rgb32" \
-        -f null -
+    timed "ffmpeg_graph.$i" "${FF[@]}" "${nogather[@]}" -i "$MP4" -an -filter_threads 4 \
+        -filter_complex "$OVERLAY:threads=1,$SCALE" -f null -
+    # What two choices of our video graph cost, measured on ffmpeg itself: the scaler
+    # sliced over 4 threads, and a transparent 2x2 overlay laid over every picture.
+    timed "ffmpeg_scale4.$i" "${FF[@]}" -i "$MP4" -an -filter_threads 4 -vf "$SCALE" -f null -
+    timed "ffmpeg_overlay.$i" "${FF[@]}" -i "$MP4" -an -filter_threads 1 \
+        -filter_complex "$OVERLAY,$SCALE" -f null -
 done
 
 MPV=(mpv --no-config --hwdec=no --vo=x11 --geometry=1280x720 --ao=pulse --really-quiet

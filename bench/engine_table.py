@@ -44,17 +44,25 @@ def main():
     r = load(sys.argv[1])
     media = r.get("media_s", 60.0)
 
-    def play(who, rate, field):
-        """Median over the passes of a play figure: WHO.rRATE.N.FIELD."""
+    def passes(who, rate, field):
+        """A play figure of every pass: WHO.rRATE.N.FIELD."""
         pattern = re.compile(re.escape(f"{who}.r{rate}.") + r"\d+\." + re.escape(field) + "$")
-        found = [v for k, v in r.items() if pattern.match(k)]
+        return [v for k, v in r.items() if pattern.match(k)]
+
+    def play(who, rate, field):
+        """Median over the passes of a play figure."""
+        found = passes(who, rate, field)
         return statistics.median(found) if found else None
 
     def play_sum(who, rate, field):
         """Sum over the passes of a play figure (for counts that should all be zero)."""
-        pattern = re.compile(re.escape(f"{who}.r{rate}.") + r"\d+\." + re.escape(field) + "$")
-        found = [v for k, v in r.items() if pattern.match(k)]
+        found = passes(who, rate, field)
         return sum(found) if found else None
+
+    def anchor(name):
+        """CPU seconds a media second of an ffmpeg anchor, median over its repeats."""
+        v = median_of(r, name, ".cpu")
+        return v / media if v else None
 
     def per_media(key):
         who, rate, field = key.split(".", 2)
@@ -74,14 +82,8 @@ def main():
                      if anchor_value is not None else "", fmt(ratio) if ratio else "",
                      target or "", verdict))
 
-    dec = median_of(r, "ffmpeg_decode", ".cpu")
-    scl = median_of(r, "ffmpeg_scale", ".cpu")
-    aud = median_of(r, "ffmpeg_audio", ".cpu")
-    nog = median_of(r, "ffmpeg_scale_nogather", ".cpu")
-    nog = nog / media if nog else None
-    dec = dec / media if dec else None
-    scl = scl / media if scl else None
-    aud = aud / media if aud else None
+    dec, scl, aud = anchor("ffmpeg_decode"), anchor("ffmpeg_scale"), anchor("ffmpeg_audio")
+    graph = anchor("ffmpeg_graph")
     ours1 = per_media("ours.r1.cpu")
     row("CPU s / media s, 1.0x", ours1, "mpv 1.0x", per_media("mpv.r1.cpu"), "<= 0.75 x mpv", 0.75)
     row("CPU s / media s, 1.0x", ours1, "ffmpeg decode+scale+rgb32, 1 thread", scl,
@@ -90,20 +92,17 @@ def main():
     for rate in (2, 4):
         row(f"CPU s / media s, {rate}.0x", per_media(f"ours.r{rate}.cpu"), f"mpv {rate}.0x",
             per_media(f"mpv.r{rate}.cpu"))
-    row("CPU s / media s, 1.0x", ours1, "ffmpeg the same, scaler without gathers", nog)
-    graph = median_of(r, "ffmpeg_graph", ".cpu")
+    row("CPU s / media s, 1.0x", ours1, "ffmpeg the same, scaler without gathers",
+        anchor("ffmpeg_scale_nogather"))
     row("CPU s / media s, 1.0x", ours1,
-        "ffmpeg running our video graph (overlay, scaler on 4 threads, our scaler path)",
-        graph / media if graph else None)
+        "ffmpeg running our video graph (overlay, scaler on 4 threads, our scaler path)", graph)
     dthread, sthread = play("ours", 1, "in.thread_decoder"), play("ours", 1, "in.thread_slices")
     row("  of ours: Decoder thread + slice workers, 1.0x", dthread + sthread
         if dthread is not None and sthread is not None else None,
-        "the same ffmpeg (its video work; ours adds sound)", graph / media if graph else None)
-    scl4 = median_of(r, "ffmpeg_scale4", ".cpu")
-    ovl = median_of(r, "ffmpeg_overlay", ".cpu")
-    row("  ffmpeg decode+scale+rgb32, scaler on 4 threads", scl4 / media if scl4 else None,
+        "the same ffmpeg (its video work; ours adds sound)", graph)
+    row("  ffmpeg decode+scale+rgb32, scaler on 4 threads", anchor("ffmpeg_scale4"),
         "same on 1 thread", scl)
-    row("  ffmpeg decode+overlay 2x2+scale+rgb32, 1 thread", ovl / media if ovl else None,
+    row("  ffmpeg decode+overlay 2x2+scale+rgb32, 1 thread", anchor("ffmpeg_overlay"),
         "same without overlay", scl)
     row("  audio decode alone (ffmpeg, for scale)", aud)
     avoided = r.get("scaler_avoids_gathers")

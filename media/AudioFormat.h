@@ -12,9 +12,6 @@ public:
     // The sample format's name as the aformat filter knows it: "s16", "s32", "u8", "flt".
     QString sampleName;
 
-    // The device setting that stands for the system's default output.
-    static constexpr const char* kDefaultName = "Default Output Device";
-
     // channels, sourceRate: the decoder's; sourceRate stands in when no device offers a rate.
     static AudioFormat Choose(const QString& deviceName, int rate, const QString& sample, bool mono,
                               int channels, int sourceRate);

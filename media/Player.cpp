@@ -145,11 +145,15 @@ void Player::run() {
         due.clear();
         waiting_ = 0;
     };
-    // How long to sleep before the next waiting picture is due, at least 1 ms.
-    auto untilDue = [&] {
+    // Waits on the condition (mutex_ held), at most until the next waiting picture is due.
+    auto waitOn = [&](QWaitCondition& condition) {
+        if (due.empty()) {
+            condition.wait(&mutex_);
+            return;
+        }
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(due.front().at - Clock::now());
-        return ulong(qMax<qint64>(ms.count(), 1));
+        condition.wait(&mutex_, ulong(qMax<qint64>(ms.count(), 1)));
     };
 
     while (running_) {
@@ -159,18 +163,10 @@ void Player::run() {
         if (!playing_ && !flushed_) {
             // While paused the device still plays out what it holds, and the pictures
             // of that sound still come.
-            if (due.empty())
-                resume_.wait(&mutex_);
-            else
-                resume_.wait(&mutex_, untilDue());
+            waitOn(resume_);
             if (!playing_ && !flushed_) continue; // still paused
         }
-        if (queue_.empty() && running_) {
-            if (due.empty())
-                frameReady_.wait(&mutex_);
-            else
-                frameReady_.wait(&mutex_, untilDue());
-        }
+        if (queue_.empty() && running_) waitOn(frameReady_);
         if (queue_.empty() || !running_) continue;
         AVFrame* frame = queue_.front();
         queue_.pop_front();

@@ -1,7 +1,6 @@
 #include "media/ScalerPath.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -13,13 +12,11 @@ extern "C" {
 
 namespace {
 std::once_flag chosen;
-std::atomic<bool> avoids{false};
 
 // The library reads the flags when a scaler is made, so forcing them steers only the
 // scalers made afterwards.
 void Apply(int detected, bool avoidGathers) {
     av_force_cpu_flags(avoidGathers ? detected | AV_CPU_FLAG_SLOW_GATHER : detected);
-    avoids = avoidGathers;
 }
 
 // A 1920x96 strip, scaled as the software surface scales a 1080p picture for a 720p view.
@@ -37,10 +34,7 @@ void ScalerPath::Choose() {
         const int detected = av_get_cpu_flags();
         // Without AVX2 there is no gather path; a processor the library already knows
         // for slow gathers avoids it anyway.
-        if (!(detected & AV_CPU_FLAG_AVX2) || (detected & AV_CPU_FLAG_SLOW_GATHER)) {
-            Apply(detected, (detected & AV_CPU_FLAG_SLOW_GATHER) != 0);
-            return;
-        }
+        if (!(detected & AV_CPU_FLAG_AVX2) || (detected & AV_CPU_FLAG_SLOW_GATHER)) return;
         Apply(detected, false);
         SwsContext* gathers = MakeScaler();
         Apply(detected, true);
@@ -83,7 +77,7 @@ void ScalerPath::Choose() {
 }
 
 bool ScalerPath::AvoidsGathers() {
-    return avoids;
+    return (av_get_cpu_flags() & AV_CPU_FLAG_SLOW_GATHER) != 0;
 }
 
 void ScalerPath::Force(bool avoidGathers) {
@@ -93,5 +87,4 @@ void ScalerPath::Force(bool avoidGathers) {
 
 void ScalerPath::Reset() {
     av_force_cpu_flags(-1);
-    avoids = (av_get_cpu_flags() & AV_CPU_FLAG_SLOW_GATHER) != 0;
 }

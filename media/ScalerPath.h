@@ -10,7 +10,7 @@ public:
     // Measures both paths on a small picture (a few milliseconds, first call only) and
     // keeps the faster for every scaler made afterwards. Thread-safe.
     static void Choose();
-    // After Choose: true when scalers avoid the gather path.
+    // True when scalers made now avoid the gather path.
     static bool AvoidsGathers();
     // Makes scalers take the path given (the measurement is skipped), for tests.
     static void Force(bool avoidGathers);

@@ -19,7 +19,6 @@ BenchView::BenchView(Decoder& decoder, double videoTimeBase, QWidget* parent)
     surface_->ShowVideo(0, 0);
     surface_->installEventFilter(this);
     connect(&decoder, &Decoder::Started, this, [this](const QByteArray&, int w, int h) {
-        started_ = true;
         startedAt_ = Clock::now();
         surface_->ShowVideo(w, h);
         surface_->SetGeometry(rect());
@@ -30,7 +29,6 @@ BenchView::BenchView(Decoder& decoder, double videoTimeBase, QWidget* parent)
 BenchView::~BenchView() = default;
 
 void BenchView::Reset() {
-    started_ = false;
     delivered_ = painted_ = paintedSeq_ = bunched_ = 0;
     deliveredPosition_ = paintedPosition_ = -1;
 }

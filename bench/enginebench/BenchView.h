@@ -23,7 +23,6 @@ public:
 
     // Forgets the counts and the last picture (before a new play).
     void Reset();
-    bool Started() const { return started_; }
     Clock::time_point StartedAt() const { return startedAt_; }
     // Pictures handed over by Paint, and pictures the surface painted. A picture replaced
     // before the surface got to paint it is never seen.
@@ -45,7 +44,6 @@ private:
 
     MVideoC* surface_;
     double timeBase_;
-    bool started_ = false;
     bool inPaint_ = false;
     Clock::time_point startedAt_;
     qint64 delivered_ = 0;

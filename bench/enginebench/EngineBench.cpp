@@ -73,23 +73,18 @@ std::map<int, ThreadCpu> Threads() {
     return out;
 }
 
-bool ItemOf(const QString& path, MediaItem& item, int& headerLength) {
-    const QFileInfo info(path);
-    QString base = info.completeBaseName();
+// The item a cache file belongs to (its name) and its header length, from the open file.
+bool ItemOf(QFile& file, CompleteFile& state, MediaItem& item, int& headerLength) {
+    QString base = QFileInfo(file.fileName()).completeBaseName();
     if (base.endsWith('L')) base.chop(1);
     item.id = QByteArray::fromHex(base.toLatin1());
-    QFile f(path);
-    char variant = 0;
-    if (item.id.size() != 12 || !f.open(QIODevice::ReadOnly) || !f.getChar(&variant)) return false;
-    f.close();
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    CompleteFile state(f);
+    if (item.id.size() != 12) return false;
     try {
-        headerLength = ByteSource::ReadHeader(f, state.FileLock()).length;
+        headerLength = ByteSource::ReadHeader(file, state.FileLock()).length;
     } catch (...) {
         return false;
     }
-    item.size[0] = info.size() - headerLength;
+    item.size[0] = file.size() - headerLength;
     item.hosts[0] = 1;
     return true;
 }
@@ -104,16 +99,16 @@ EngineBench::~EngineBench() {
 }
 
 bool EngineBench::Load() {
+    QFile file(options_.path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    CompleteFile state(file);
     int headerLength = 0;
-    if (!ItemOf(options_.path, item_, headerLength)) {
+    if (!opened || !ItemOf(file, state, item_, headerLength)) {
         std::fprintf(stderr, "enginebench: %s is not a cache file named after its item\n",
                      qPrintable(options_.path));
         return false;
     }
     // The reader as the Decoder uses it, for the stream facts and the size of its index.
-    QFile file(options_.path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    CompleteFile state(file);
     ByteSource source(file, state, state, headerLength, file.size() - headerLength,
                       qint64(2) << 20);
     Velq reader(source);
@@ -245,7 +240,7 @@ int EngineBench::Figures() {
         std::fprintf(stderr, "enginebench: the jump to %.0f s showed no picture\n", from);
         return 1;
     }
-    Idle(qEnvironmentVariableIntValue("ENGINEBENCH_SETTLE") ?: 1500);
+    Idle(1500);
     std::vector<double> seeks;
     int lost = 0;
     for (int i = 0; i < options_.seeks; ++i) {

@@ -15,7 +15,8 @@
 // window loads it, for the OpenGL surface).
 //
 // The file's name must be the item's 24 hexadecimal digits (and ".velq"). Needs a display
-// and a sound server; bench/engine.sh runs it with private ones.
+// and a sound server; bench/engine.sh runs it with private ones. With ENGINEBENCH_TRACE
+// set, --figures prints each step seek on stderr.
 #include "EngineBench.h"
 #include "media/ScalerPath.h"
 

@@ -522,8 +522,8 @@ private Q_SLOTS:
         // Short of the missing bytes the play waits for them, reporting how far it got.
         QVERIFY(Rig::WaitFor(
             [&] { return events_->loading.size() >= 5 && events_->loading.last() < 1.0; }, 60000));
-        for (const auto& p : events_->playing)
-            QVERIFY(p.second <= onDisk);
+        for (const auto& played : events_->playing)
+            QVERIFY(played.second <= onDisk);
         decoder_->Stop(false);
         QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));
         QVERIFY(events_->errors.isEmpty());
