@@ -5,7 +5,6 @@
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/WDialog.h"
-#include "window/Win.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,9 +14,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QTranslator>
-#include <memory>
+#include <QWidget>
 
-int Start::Run(int argc, char** argv) {
+int Start::Run(int argc, char** argv, const WindowFactory& makeWindow) {
     PrepareProcess();
     QApplication app(argc, argv);
     SetupApplication(app);
@@ -29,7 +28,7 @@ int Start::Run(int argc, char** argv) {
     QTranslator translator;
     InstallTranslation(translator, config);
 
-    auto win = std::make_unique<Win>();
+    std::unique_ptr<QWidget> win = makeWindow();
     const int result = app.exec();
     // The window goes first, then the translator and the application object.
     win.reset();

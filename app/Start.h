@@ -1,16 +1,23 @@
 #pragma once
 #include <QPalette>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class Config;
 class QApplication;
 class QTranslator;
+class QWidget;
 
 // The program's start-up sequence and its pieces. `Run` is the whole of `main`; the
 // pieces are public so that they can be driven one by one.
 class Start final {
 public:
-    static int Run(int argc, char** argv);
+    // Makes the main window once the application, database, configuration and
+    // translation are ready. Given by `main`, so that app/ needs nothing from window/.
+    using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+    static int Run(int argc, char** argv, const WindowFactory& makeWindow);
 
     // Process settings that must be made before the application object exists.
     static void PrepareProcess();
