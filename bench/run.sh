@@ -14,4 +14,9 @@ echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-resu
 bash bench/engine.sh "$BUILD_DIR"
 
 echo "== Streaming: first picture at 4x the item's bitrate, stalls at 1.2x (tc tbf, test network) =="
-bash tests/run-with.sh --net --pulse -- "$BIN/stream_bench" "$BIN/velq" 30
+# The streaming bench comes with the tests (it starts their download server).
+if [[ -x "$BIN/stream_bench" ]]; then
+    bash tests/run-with.sh --net --pulse -- "$BIN/stream_bench" "$BIN/velq" 30
+else
+    echo "stream_bench not built (configure with -DORV_BUILD_TESTS=ON)"
+fi
