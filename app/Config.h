@@ -16,28 +16,30 @@ public:
     void Save(const QString& key, int value);
     void SetLanguage(const QString& name);
 
+    // One field per stored key; their defaults and ranges are in the key table in
+    // Config.cpp.
     QString plang;
-    bool ppause = false;
-    bool pcont = true;
-    int prate = 5;
-    bool pratea = false;
-    int pgain = 50;
-    int pcache = 2;
+    bool ppause;
+    bool pcont;
+    int prate;
+    bool pratea;
+    int pgain;
+    int pcache;
     QByteArray precs;
-    int dlfrom = -1;
-    int dltill = 0;
-    bool vlow = false;
-    bool vhwd = false;
-    bool vgpu = false;
-    QString vapi = QStringLiteral("Auto");
-    int vquality = 1;
+    int dlfrom;
+    int dltill;
+    bool vlow;
+    bool vhwd;
+    bool vgpu;
+    QString vapi;
+    int vquality;
     // The device setting that stands for the system's default output.
     static constexpr const char* kDefaultDevice = "Default Output Device";
-    QString adevice = QString::fromLatin1(kDefaultDevice);
-    int arate = 0;
-    QString asample = QStringLiteral("Auto");
-    int amono = 0;
-    int aamp = 0;
+    QString adevice;
+    int arate;
+    QString asample;
+    int amono;
+    int aamp;
 
     // Derived, not stored: the interface language is written left to right.
     bool ltr = false;

@@ -66,6 +66,13 @@ private Q_SLOTS:
         QTest::newRow("pcache 1") << "pcache" << QByteArray("1") << QVariant(1);
         QTest::newRow("pcache 64") << "pcache" << QByteArray("64") << QVariant(64);
         QTest::newRow("pcache text") << "pcache" << QByteArray("lots") << QVariant(1);
+        QTest::newRow("pcache 100") << "pcache" << QByteArray("100") << QVariant(100);
+        QTest::newRow("pcache 101") << "pcache" << QByteArray("101") << QVariant(100);
+        QTest::newRow("pcache 2") << "pcache" << QByteArray("2") << QVariant(2);
+        QTest::newRow("pcache -7") << "pcache" << QByteArray("-7") << QVariant(1);
+        QTest::newRow("vquality 1") << "vquality" << QByteArray("1") << QVariant(1);
+        QTest::newRow("vquality 3") << "vquality" << QByteArray("3") << QVariant(3);
+        QTest::newRow("vquality 4") << "vquality" << QByteArray("4") << QVariant(3);
         QTest::newRow("vquality 2") << "vquality" << QByteArray("2") << QVariant(2);
         QTest::newRow("vquality 7") << "vquality" << QByteArray("7") << QVariant(3);
         QTest::newRow("vquality -4") << "vquality" << QByteArray("-4") << QVariant(1);
@@ -102,6 +109,62 @@ private Q_SLOTS:
                                 "adevice", "arate",  "asample", "amono",  "aamp"};
         const QVariant got = fields[names.indexOf(key)];
         QCOMPARE(got, loaded);
+    }
+
+    // Each key fills its own field and no other: every other field keeps its default.
+    void eachKeyFillsOnlyItsField_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QVariant>("loaded");
+        QTest::newRow("plang") << "plang" << QByteArray("Kurdish") << QVariant("Kurdish");
+        QTest::newRow("ppause") << "ppause" << QByteArray("1") << QVariant(true);
+        QTest::newRow("pcont") << "pcont" << QByteArray("0") << QVariant(false);
+        QTest::newRow("prate") << "prate" << QByteArray("15") << QVariant(15);
+        QTest::newRow("pratea") << "pratea" << QByteArray("1") << QVariant(true);
+        QTest::newRow("pgain") << "pgain" << QByteArray("80") << QVariant(80);
+        QTest::newRow("pcache") << "pcache" << QByteArray("9") << QVariant(9);
+        QTest::newRow("precs") << "precs" << QByteArray("\0\x7f", 2)
+                               << QVariant(QByteArray("\0\x7f", 2));
+        QTest::newRow("dlfrom") << "dlfrom" << QByteArray("22") << QVariant(22);
+        QTest::newRow("dltill") << "dltill" << QByteArray("6") << QVariant(6);
+        QTest::newRow("vlow") << "vlow" << QByteArray("1") << QVariant(true);
+        QTest::newRow("vhwd") << "vhwd" << QByteArray("1") << QVariant(true);
+        QTest::newRow("vgpu") << "vgpu" << QByteArray("1") << QVariant(true);
+        QTest::newRow("vapi") << "vapi" << QByteArray("VA-API") << QVariant("VA-API");
+        QTest::newRow("vquality") << "vquality" << QByteArray("3") << QVariant(3);
+        QTest::newRow("adevice") << "adevice" << QByteArray("Speakers") << QVariant("Speakers");
+        QTest::newRow("arate") << "arate" << QByteArray("48000") << QVariant(48000);
+        QTest::newRow("asample") << "asample" << QByteArray("Float") << QVariant("Float");
+        QTest::newRow("amono") << "amono" << QByteArray("2") << QVariant(2);
+        QTest::newRow("aamp") << "aamp" << QByteArray("7") << QVariant(7);
+    }
+    void eachKeyFillsOnlyItsField() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, loaded);
+        const auto fields = [](const Config& c) {
+            return QVariantMap{
+                {"plang", c.plang},     {"ppause", c.ppause},   {"pcont", c.pcont},
+                {"prate", c.prate},     {"pratea", c.pratea},   {"pgain", c.pgain},
+                {"pcache", c.pcache},   {"precs", c.precs},     {"dlfrom", c.dlfrom},
+                {"dltill", c.dltill},   {"vlow", c.vlow},       {"vhwd", c.vhwd},
+                {"vgpu", c.vgpu},       {"vapi", c.vapi},       {"vquality", c.vquality},
+                {"adevice", c.adevice}, {"arate", c.arate},     {"asample", c.asample},
+                {"amono", c.amono},     {"aamp", c.aamp},       {"ltr", c.ltr}};
+        };
+        QVariantMap expected;
+        {
+            Config defaults;
+            expected = fields(defaults);
+        }
+        QVERIFY(expected.contains(key));
+        QVERIFY(expected.value(key) != loaded); // the stored value must differ from the default
+        expected[key] = loaded;
+        store(key, stored);
+        Config c;
+        const QVariantMap got = fields(c);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(got.value(it.key()), it.value());
     }
 
     void rateFromStoredPosition() {
