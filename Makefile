@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test demo bench fuzz clean format
+.PHONY: all deps build test tsan demo bench fuzz clean format
 
 all: build
 
@@ -16,6 +16,10 @@ build: deps
 
 test: build
 	bash tools/run-tests.sh $(BUILD_DIR)
+
+# The engine tests (labels unit, audio, video, net) under ThreadSanitizer, in build-tsan/.
+tsan: deps
+	ORV_TSAN_JOBS=$(JOBS) bash tools/tsan.sh
 
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)

@@ -1,0 +1,280 @@
+// Linked only into ThreadSanitizer builds (ORV_TSAN, see tools/tsan.sh).
+//
+// Qt is not built with ThreadSanitizer, and QMutex::lock/unlock/tryLock and
+// QWaitCondition::wait live out of line in libQt5Core, where their futex and atomic
+// operations are invisible to it. Without this file TSan would see no order at all
+// between two threads that share a QMutex and would report every guarded field as a
+// race. Each function below has the name of the Qt one, so the dynamic linker binds the
+// program's calls here (this library comes before libQt5Core in the search order); it
+// tells TSan what the lock does and then calls Qt's own function.
+//
+// The end of a QThread is the other order TSan cannot see: Qt's threads are detached and
+// QThread::wait returns on a flag set inside Qt. See ThreadEnded below.
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sanitizer/tsan_interface.h>
+#include <sched.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+extern "C" {
+// TSan run-time entry points without a declaration in its public header.
+void AnnotateIgnoreSyncBegin(const char* file, int line);
+void AnnotateIgnoreSyncEnd(const char* file, int line);
+void __tsan_ignore_thread_begin();
+void __tsan_ignore_thread_end();
+}
+
+namespace {
+
+// Qt's own definition of a symbol that this library covers.
+void* Next(const char* name) {
+    void* f = dlvsym(RTLD_NEXT, name, "Qt_5");
+    if (!f) f = dlsym(RTLD_NEXT, name);
+    if (!f) {
+        std::fprintf(stderr, "tsan-qt-sync: %s not found in Qt\n", name);
+        std::abort();
+    }
+    return f;
+}
+
+template <typename F> F Real(const char* name) { return reinterpret_cast<F>(Next(name)); }
+
+unsigned Kind(const QMutex* m) {
+    return m->isRecursive() ? unsigned(__tsan_mutex_write_reentrant) : 0u;
+}
+
+void Locked(QMutex* m) {
+    __tsan_mutex_pre_lock(m, Kind(m));
+    __tsan_mutex_post_lock(m, Kind(m), 0);
+}
+
+void Unlocking(QMutex* m) {
+    __tsan_mutex_pre_unlock(m, 0);
+    __tsan_mutex_post_unlock(m, 0);
+}
+
+} // namespace
+
+QMutex::~QMutex() {
+    static auto real = Real<void (*)(QMutex*)>("_ZN6QMutexD1Ev");
+    __tsan_mutex_destroy(this, 0);
+    real(this);
+}
+
+void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT {
+    static auto real = Real<void (*)(QMutex*)>("_ZN6QMutex4lockEv");
+    const unsigned kind = Kind(this);
+    __tsan_mutex_pre_lock(this, kind);
+    real(this);
+    __tsan_mutex_post_lock(this, kind, 0);
+}
+
+bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT {
+    static auto real = Real<bool (*)(QMutex*, int)>("_ZN6QMutex7tryLockEi");
+    const unsigned kind = Kind(this) | __tsan_mutex_try_lock;
+    __tsan_mutex_pre_lock(this, kind);
+    const bool ok = real(this, timeout);
+    __tsan_mutex_post_lock(this, ok ? kind : kind | __tsan_mutex_try_lock_failed, 0);
+    return ok;
+}
+
+void QMutex::unlock() noexcept {
+    static auto real = Real<void (*)(QMutex*)>("_ZN6QMutex6unlockEv");
+    __tsan_mutex_pre_unlock(this, 0);
+    real(this);
+    __tsan_mutex_post_unlock(this, 0);
+}
+
+// QBasicMutex::lock/unlock are inline: their uncontended atomics are compiled into the
+// program and seen; only the contended path comes here.
+void QBasicMutex::lockInternal() QT_MUTEX_LOCK_NOEXCEPT {
+    static auto real = Real<void (*)(QBasicMutex*)>("_ZN11QBasicMutex12lockInternalEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+bool QBasicMutex::lockInternal(int timeout) QT_MUTEX_LOCK_NOEXCEPT {
+    static auto real = Real<bool (*)(QBasicMutex*, int)>("_ZN11QBasicMutex12lockInternalEi");
+    const bool ok = real(this, timeout);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+void QBasicMutex::unlockInternal() noexcept {
+    static auto real = Real<void (*)(QBasicMutex*)>("_ZN11QBasicMutex14unlockInternalEv");
+    __tsan_release(this);
+    real(this);
+}
+
+// The wait gives the mutex up and takes it again inside Qt.
+bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline) {
+    static auto real = Real<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    Unlocking(lockedMutex);
+    const bool woken = real(this, lockedMutex, deadline);
+    Locked(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time) {
+    static auto real = Real<bool (*)(QWaitCondition*, QMutex*, unsigned long)>(
+        "_ZN14QWaitCondition4waitEP6QMutexm");
+    Unlocking(lockedMutex);
+    const bool woken = real(this, lockedMutex, time);
+    Locked(lockedMutex);
+    return woken;
+}
+
+// A release hands over what the releasing thread wrote to the thread that acquires.
+void QSemaphore::release(int n) {
+    static auto real = Real<void (*)(QSemaphore*, int)>("_ZN10QSemaphore7releaseEi");
+    __tsan_release(this);
+    real(this, n);
+}
+
+void QSemaphore::acquire(int n) {
+    static auto real = Real<void (*)(QSemaphore*, int)>("_ZN10QSemaphore7acquireEi");
+    real(this, n);
+    __tsan_acquire(this);
+}
+
+bool QSemaphore::tryAcquire(int n) {
+    static auto real = Real<bool (*)(QSemaphore*, int)>("_ZN10QSemaphore10tryAcquireEi");
+    const bool ok = real(this, n);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+bool QSemaphore::tryAcquire(int n, int timeout) {
+    static auto real = Real<bool (*)(QSemaphore*, int, int)>("_ZN10QSemaphore10tryAcquireEii");
+    const bool ok = real(this, n, timeout);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+// --- The end of a QThread.
+//
+// Qt calls pthread_testcancel exactly once per QThread, in its start routine just before
+// run(): there the thread's QThread is known, and a thread-specific value is set whose
+// destructor runs when the thread exits, after everything Qt does when run() returns.
+// That destructor releases on the QThread's address and counts the run as ended; a wait,
+// isFinished or isRunning that sees the thread finished waits for that count (it comes
+// a moment later) and acquires, as a join would.
+namespace {
+
+struct Runs {
+    unsigned started = 0;
+    unsigned ended = 0;
+};
+
+std::mutex runsLock;
+std::map<const QThread*, Runs>& RunsOf() {
+    static std::map<const QThread*, Runs> runs;
+    return runs;
+}
+
+// The bookkeeping must not itself order the threads, nor be checked.
+template <typename F> auto Quietly(F f) {
+    AnnotateIgnoreSyncBegin(__FILE__, __LINE__);
+    __tsan_ignore_thread_begin();
+    decltype(f(RunsOf())) result;
+    {
+        std::lock_guard<std::mutex> locker(runsLock);
+        result = f(RunsOf());
+    }
+    __tsan_ignore_thread_end();
+    AnnotateIgnoreSyncEnd(__FILE__, __LINE__);
+    return result;
+}
+
+void RunEnded(void* thread) {
+    __tsan_release(thread);
+    Quietly([thread](std::map<const QThread*, Runs>& runs) {
+        ++runs[static_cast<const QThread*>(thread)].ended;
+        return 0;
+    });
+}
+
+pthread_key_t EndKey() {
+    static pthread_key_t key = [] {
+        pthread_key_t k;
+        pthread_key_create(&k, RunEnded);
+        return k;
+    }();
+    return key;
+}
+
+bool CalledFromQtCore(void* address) {
+    Dl_info info;
+    return dladdr(address, &info) && info.dli_fname && std::strstr(info.dli_fname, "libQt5Core");
+}
+
+// The thread has finished in Qt's eyes: wait for its exit and take its order.
+void ThreadEnded(const QThread* thread) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const bool done = Quietly([thread](std::map<const QThread*, Runs>& runs) {
+            auto it = runs.find(thread);
+            return it == runs.end() || it->second.ended >= it->second.started;
+        });
+        if (done || std::chrono::steady_clock::now() > limit) break;
+        sched_yield();
+    }
+    __tsan_acquire(const_cast<QThread*>(thread));
+}
+
+} // namespace
+
+extern "C" void pthread_testcancel() {
+    static auto real = Real<void (*)()>("pthread_testcancel");
+    if (CalledFromQtCore(__builtin_return_address(0))) {
+        if (QThread* self = QThread::currentThread()) {
+            Quietly([self](std::map<const QThread*, Runs>& runs) {
+                ++runs[self].started;
+                return 0;
+            });
+            pthread_setspecific(EndKey(), self);
+        }
+    }
+    real();
+}
+
+bool QThread::wait(QDeadlineTimer deadline) {
+    static auto real =
+        Real<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = real(this, deadline);
+    if (ended) ThreadEnded(this);
+    return ended;
+}
+
+bool QThread::wait(unsigned long time) {
+    static auto real = Real<bool (*)(QThread*, unsigned long)>("_ZN7QThread4waitEm");
+    const bool ended = real(this, time);
+    if (ended) ThreadEnded(this);
+    return ended;
+}
+
+bool QThread::isFinished() const {
+    static auto real = Real<bool (*)(const QThread*)>("_ZNK7QThread10isFinishedEv");
+    const bool finished = real(this);
+    if (finished) ThreadEnded(this);
+    return finished;
+}
+
+bool QThread::isRunning() const {
+    static auto real = Real<bool (*)(const QThread*)>("_ZNK7QThread9isRunningEv");
+    const bool running = real(this);
+    if (!running) ThreadEnded(this);
+    return running;
+}
