@@ -11,6 +11,7 @@
 // The end of a QThread is the other order TSan cannot see: Qt's threads are detached and
 // QThread::wait returns on a flag set inside Qt. See ThreadEnded below.
 #include <QMutex>
+#include <QReadWriteLock>
 #include <QSemaphore>
 #include <QThread>
 #include <QWaitCondition>
@@ -134,6 +135,75 @@ bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time) {
     const bool woken = real(this, lockedMutex, time);
     Locked(lockedMutex);
     return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, QDeadlineTimer deadline) {
+    static auto real = Real<bool (*)(QWaitCondition*, QReadWriteLock*, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
+    __tsan_release(lockedReadWriteLock);
+    const bool woken = real(this, lockedReadWriteLock, deadline);
+    __tsan_acquire(lockedReadWriteLock);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, unsigned long time) {
+    static auto real = Real<bool (*)(QWaitCondition*, QReadWriteLock*, unsigned long)>(
+        "_ZN14QWaitCondition4waitEP14QReadWriteLockm");
+    __tsan_release(lockedReadWriteLock);
+    const bool woken = real(this, lockedReadWriteLock, time);
+    __tsan_acquire(lockedReadWriteLock);
+    return woken;
+}
+
+// QReadWriteLock (Qt Multimedia guards its device lists with one): its unlock does not
+// say whether it ends a read or a write, so it is told to TSan as plain order, every
+// unlock before every later lock.
+void QReadWriteLock::lockForRead() {
+    static auto real = Real<void (*)(QReadWriteLock*)>("_ZN14QReadWriteLock11lockForReadEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+void QReadWriteLock::lockForWrite() {
+    static auto real = Real<void (*)(QReadWriteLock*)>("_ZN14QReadWriteLock12lockForWriteEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+bool QReadWriteLock::tryLockForRead() {
+    static auto real = Real<bool (*)(QReadWriteLock*)>("_ZN14QReadWriteLock14tryLockForReadEv");
+    const bool ok = real(this);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+bool QReadWriteLock::tryLockForRead(int timeout) {
+    static auto real =
+        Real<bool (*)(QReadWriteLock*, int)>("_ZN14QReadWriteLock14tryLockForReadEi");
+    const bool ok = real(this, timeout);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+bool QReadWriteLock::tryLockForWrite() {
+    static auto real = Real<bool (*)(QReadWriteLock*)>("_ZN14QReadWriteLock15tryLockForWriteEv");
+    const bool ok = real(this);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+bool QReadWriteLock::tryLockForWrite(int timeout) {
+    static auto real =
+        Real<bool (*)(QReadWriteLock*, int)>("_ZN14QReadWriteLock15tryLockForWriteEi");
+    const bool ok = real(this, timeout);
+    if (ok) __tsan_acquire(this);
+    return ok;
+}
+
+void QReadWriteLock::unlock() {
+    static auto real = Real<void (*)(QReadWriteLock*)>("_ZN14QReadWriteLock6unlockEv");
+    __tsan_release(this);
+    real(this);
 }
 
 // A release hands over what the releasing thread wrote to the thread that acquires.
