@@ -8,9 +8,14 @@
 // program's calls here (this library comes before libQt5Core in the search order); it
 // tells TSan what the lock does and then calls Qt's own function.
 //
-// The end of a QThread is the other order TSan cannot see: Qt's threads are detached and
-// QThread::wait returns on a flag set inside Qt. See ThreadEnded below.
+// The end of a QThread is another order TSan cannot see: Qt's threads are detached and
+// QThread::wait returns on a flag set inside Qt. See ThreadEnded below. The third is the
+// queue of posted events (queued calls and signals): see Posted below.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
 #include <QMutex>
+#include <QObject>
 #include <QReadWriteLock>
 #include <QSemaphore>
 #include <QThread>
@@ -347,4 +352,100 @@ bool QThread::isRunning() const {
     const bool running = real(this);
     if (!running) ThreadEnded(this);
     return running;
+}
+
+// --- Posted events.
+//
+// An event posted to an object is handled after the post: Qt orders the two through its
+// post-event lock and its atomics, which TSan cannot see. Each way the program posts
+// releases on the receiving object and the receiving object's event handler acquires it.
+// Queued signals are posted inside Qt to receivers that are not known at the emit: every
+// emit releases on one address that every queued call acquires, so a queued slot is
+// ordered after every emit before it (a little more order than Qt gives, never less).
+namespace {
+
+char queuedSignals;
+
+void Posting(const void* receiver) {
+    if (receiver) __tsan_release(const_cast<void*>(receiver));
+}
+
+void Received(QObject* receiver, const QEvent* event) {
+    __tsan_acquire(receiver);
+    if (event && event->type() == QEvent::MetaCall) __tsan_acquire(&queuedSignals);
+}
+
+} // namespace
+
+void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority) {
+    static auto real = Real<void (*)(QObject*, QEvent*, int)>(
+        "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    Posting(receiver);
+    real(receiver, event, priority);
+}
+
+void QObject::deleteLater() {
+    static auto real = Real<void (*)(QObject*)>("_ZN7QObject11deleteLaterEv");
+    Posting(this);
+    real(this);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,
+                                   Qt::ConnectionType type, void* ret) {
+    static auto real =
+        Real<bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*)>(
+            "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14"
+            "ConnectionTypeEPv");
+    Posting(object);
+    return real(object, slot, type, ret);
+}
+
+bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
+                               QGenericReturnArgument ret, QGenericArgument a0,
+                               QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
+                               QGenericArgument a4, QGenericArgument a5, QGenericArgument a6,
+                               QGenericArgument a7, QGenericArgument a8, QGenericArgument a9) {
+    using A = QGenericArgument;
+    static auto real = Real<bool (*)(QObject*, const char*, Qt::ConnectionType,
+                                     QGenericReturnArgument, A, A, A, A, A, A, A, A, A, A)>(
+        "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument"
+        "16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    Posting(object);
+    return real(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
+
+void QMetaObject::activate(QObject* sender, int signalIndex, void** argv) {
+    static auto real =
+        Real<void (*)(QObject*, int, void**)>("_ZN11QMetaObject8activateEP7QObjectiPPv");
+    Posting(&queuedSignals);
+    real(sender, signalIndex, argv);
+}
+
+void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localIndex,
+                           void** argv) {
+    static auto real = Real<void (*)(QObject*, const QMetaObject*, int, void**)>(
+        "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    Posting(&queuedSignals);
+    real(sender, meta, localIndex, argv);
+}
+
+void QMetaObject::activate(QObject* sender, int signalOffset, int localIndex, void** argv) {
+    static auto real =
+        Real<void (*)(QObject*, int, int, void**)>("_ZN11QMetaObject8activateEP7QObjectiiPPv");
+    Posting(&queuedSignals);
+    real(sender, signalOffset, localIndex, argv);
+}
+
+// The program's QObject and QThread subclasses take these from their vtables, which the
+// dynamic linker fills with the first definition it finds: this one.
+bool QObject::event(QEvent* event) {
+    static auto real = Real<bool (*)(QObject*, QEvent*)>("_ZN7QObject5eventEP6QEvent");
+    Received(this, event);
+    return real(this, event);
+}
+
+bool QThread::event(QEvent* event) {
+    static auto real = Real<bool (*)(QThread*, QEvent*)>("_ZN7QThread5eventEP6QEvent");
+    Received(this, event);
+    return real(this, event);
 }
