@@ -29,7 +29,7 @@ bench: build
 	bash bench/run.sh $(BUILD_DIR)
 
 format:
-	find app window media player_ui course exam library downloads settings overlays platform tools tests bench \
+	find main.cpp app window media player_ui course exam library downloads settings overlays platform tools tests bench \
 	  -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:

@@ -1,12 +1,14 @@
 #pragma once
+#include "media/AudioFormat.h"
+
 #include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
 
 // The learner's preferences, one typed field per key of the `configs` table.
 // Created once at start-up after the database is open; lives until exit.
-// Written only on the main thread; the media engine's threads read plain fields
-// while they prepare an item (a stale read sees the old or the new value).
+// Read and written only on the main thread: the media engine gets what a play needs as a
+// value (PlaySetup) when the play is asked for.
 class Config final {
 public:
     Config();
@@ -34,7 +36,7 @@ public:
     QString vapi;
     int vquality;
     // The device setting that stands for the system's default output.
-    static constexpr const char* kDefaultDevice = "Default Output Device";
+    static constexpr const char* kDefaultDevice = AudioFormat::kDefaultDevice;
     QString adevice;
     int arate;
     QString asample;

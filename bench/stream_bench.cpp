@@ -5,6 +5,7 @@
 //   stream_bench VELQ_TOOL [SECONDS]
 #include "DlServer.h"
 #include "app/Config.h"
+#include "app/PlaySetup.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
@@ -69,12 +70,11 @@ Result Play(const MediaItem& item, const QString& store, int seconds) {
     std::atomic<qint64> firstPaint{-1};
     std::atomic<int> pictures{0};
     QObject::connect(
-        &decoder, &Decoder::Paint, &decoder,
-        [&](AVFrame* frame) {
+        &decoder.Pictures(), &PictureBox::Posted, &decoder,
+        [&] {
             qint64 none = -1;
             firstPaint.compare_exchange_strong(none, clock.nsecsElapsed());
             ++pictures;
-            av_frame_free(&frame);
         },
         Qt::DirectConnection);
     QEventLoop loop;
@@ -111,7 +111,7 @@ Result Play(const MediaItem& item, const QString& store, int seconds) {
         loop.quit();
     });
     clock.start();
-    decoder.Play(item);
+    decoder.Play(item, PlaySetup::Read(item));
     loop.exec();
     decoder.Stop(false);
     r.firstPicture = firstPaint >= 0 ? firstPaint / 1e9 : -1;

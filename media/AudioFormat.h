@@ -7,6 +7,9 @@
 // (adevice, arate, asample, amono) and the item's channel count.
 class AudioFormat final {
 public:
+    // The device setting that stands for the system's default output.
+    static constexpr const char* kDefaultDevice = "Default Output Device";
+
     QAudioDeviceInfo device;
     QAudioFormat format;
     // The sample format's name as the aformat filter knows it: "s16", "s32", "u8", "flt".

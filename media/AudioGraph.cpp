@@ -2,6 +2,7 @@
 
 #include "media/AudioFormat.h"
 #include "media/EX.h"
+#include "media/Errors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,12 +12,6 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
-
-namespace {
-[[noreturn]] void Fail(int code, int value = 0) {
-    throw EX{code, value, QString()};
-}
-} // namespace
 
 AudioGraph::~AudioGraph() {
     Free();
@@ -79,43 +74,43 @@ void AudioGraph::Begin(const AVCodecContext& decoder, AVRational timeBase, doubl
                        double volume) {
     Free();
     graph_ = avfilter_graph_alloc();
-    if (!graph_) Fail(644);
+    if (!graph_) Fail(Err::kAudioGraph);
     graph_->nb_threads = 1;
     const char* fmt = av_get_sample_fmt_name(decoder.sample_fmt);
     in_ = Add("abuffer", "ain",
               SourceText(decoder.sample_rate, QString::fromLatin1(fmt ? fmt : ""),
                          ChannelMask(decoder), timeBase.num, timeBase.den),
-              645, 646);
-    tempo_ = Add("atempo", "atempo", TempoText(rate), 647, 648);
-    volume_ = Add("volume", "avolume", VolumeText(volume), 649, 650);
+              Err::kAudioInCreate, Err::kAudioInInit);
+    tempo_ = Add("atempo", "atempo", TempoText(rate), Err::kTempoCreate, Err::kTempoInit);
+    volume_ = Add("volume", "avolume", VolumeText(volume), Err::kVolumeCreate, Err::kVolumeInit);
 }
 
 void AudioGraph::Finish(const AudioFormat& output) {
     format_ =
         Add("aformat", "aformat",
             FormatText(output.format.sampleRate(), output.sampleName, output.format.channelCount()),
-            651, 652);
-    out_ = Add("abuffersink", "aout", QString(), 653, 654);
+            Err::kAudioFormatCreate, Err::kAudioFormatInit);
+    out_ = Add("abuffersink", "aout", QString(), Err::kAudioOutCreate, Err::kAudioOutInit);
     int r;
-    if ((r = avfilter_link(in_, 0, tempo_, 0)) < 0) Fail(655, r);
-    if ((r = avfilter_link(tempo_, 0, volume_, 0)) < 0) Fail(656, r);
-    if ((r = avfilter_link(volume_, 0, format_, 0)) < 0) Fail(657, r);
-    if ((r = avfilter_link(format_, 0, out_, 0)) < 0) Fail(658, r);
-    if ((r = avfilter_graph_config(graph_, nullptr)) < 0) Fail(659, r);
+    if ((r = avfilter_link(in_, 0, tempo_, 0)) < 0) Fail(Err::kLinkInTempo, r);
+    if ((r = avfilter_link(tempo_, 0, volume_, 0)) < 0) Fail(Err::kLinkTempoVolume, r);
+    if ((r = avfilter_link(volume_, 0, format_, 0)) < 0) Fail(Err::kLinkVolumeFormat, r);
+    if ((r = avfilter_link(format_, 0, out_, 0)) < 0) Fail(Err::kLinkFormatSink, r);
+    if ((r = avfilter_graph_config(graph_, nullptr)) < 0) Fail(Err::kAudioGraphConfig, r);
 }
 
 void AudioGraph::SetTempo(double rate) {
     const QByteArray text = Number(rate).toLatin1();
     const int r =
         avfilter_graph_send_command(graph_, "atempo", "tempo", text.constData(), nullptr, 0, 0);
-    if (r < 0) Fail(704, r);
+    if (r < 0) Fail(Err::kTempoCommand, r);
 }
 
 void AudioGraph::SetVolume(double volume) {
     const QByteArray text = Number(volume).toLatin1();
     const int r =
         avfilter_graph_send_command(graph_, "avolume", "volume", text.constData(), nullptr, 0, 0);
-    if (r < 0) Fail(705, r);
+    if (r < 0) Fail(Err::kVolumeCommand, r);
 }
 
 bool AudioGraph::Push(AVFrame* frame) {

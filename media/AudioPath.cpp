@@ -3,18 +3,13 @@
 #include "media/AudioClip.h"
 #include "media/AudioFormat.h"
 #include "media/EX.h"
+#include "media/Errors.h"
 #include "media/Player.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
-
-namespace {
-[[noreturn]] void Fail(int code, int value = 0) {
-    throw EX{code, value, QString()};
-}
-} // namespace
 
 AudioPath::AudioPath(AudioClip& clip, Player& player) : clip_(clip), player_(player) {}
 
@@ -38,13 +33,13 @@ void AudioPath::Setup(const AVStream& stream, double tempo, double volume,
     timeBaseDen_ = stream.time_base.den > 0 ? stream.time_base.den : 1;
 
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (!codec) Fail(640);
+    if (!codec) Fail(Err::kAudioDecoderFind);
     decoder_ = avcodec_alloc_context3(codec);
-    if (!decoder_) Fail(641);
+    if (!decoder_) Fail(Err::kAudioDecoderAlloc);
     decoder_->thread_count = 1;
     int r = avcodec_parameters_to_context(decoder_, stream.codecpar);
-    if (r < 0) Fail(642, r);
-    if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(643, r);
+    if (r < 0) Fail(Err::kAudioDecoderParams, r);
+    if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(Err::kAudioDecoderOpen, r);
     decoded_ = av_frame_alloc();
     like_ = av_frame_alloc();
     clipFrame_ = av_frame_alloc();
@@ -83,7 +78,7 @@ bool AudioPath::Decode(const AVPacket& packet) {
     return true;
 }
 
-void AudioPath::Deliver() {
+void AudioPath::Deliver(int serial) {
     if (!current_ || !graph_.Built()) return;
     AVFrame* in = current_;
     current_ = nullptr;
@@ -95,7 +90,7 @@ void AudioPath::Deliver() {
             av_frame_free(&out);
             return;
         }
-        player_.Push(out);
+        player_.Push(out, serial);
     }
 }
 

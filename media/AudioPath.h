@@ -33,8 +33,9 @@ public:
     // Turns a packet into sound: a clip reference takes its samples from the clip, other
     // packets are decoded. False when the packet gives no sound (it is then skipped).
     bool Decode(const AVPacket& packet);
-    // Runs the frame of the last Decode through the graph and queues what comes out.
-    void Deliver();
+    // Runs the frame of the last Decode through the graph and queues what comes out,
+    // tagged with the serial of the seek it was decoded after.
+    void Deliver(int serial);
     // After a seek: the decoder forgets what it held.
     void Flush();
     void SetTempo(double rate) { graph_.SetTempo(rate); }

@@ -2,6 +2,7 @@
 
 #include "media/CacheName.h"
 #include "media/EX.h"
+#include "media/Errors.h"
 #include "media/FetchState.h"
 #include "media/PlayControl.h"
 
@@ -17,10 +18,6 @@ extern "C" {
 
 namespace {
 constexpr unsigned long kPollMs = 50;
-
-[[noreturn]] void Fail(int code, int value) {
-    throw EX{code, value, QString()};
-}
 } // namespace
 
 ByteSource::Header ByteSource::ReadHeader(QFile& file, QMutex& lock) {
@@ -28,15 +25,15 @@ ByteSource::Header ByteSource::ReadHeader(QFile& file, QMutex& lock) {
     qint64 got;
     {
         QMutexLocker locker(&lock);
-        if (!file.seek(0)) Fail(12, file.error());
+        if (!file.seek(0)) Fail(Err::kFileRead, file.error());
         got = file.read(block, sizeof block);
-        if (got < 0) Fail(12, file.error());
+        if (got < 0) Fail(Err::kFileRead, file.error());
     }
-    if (got < CacheName::kShortestHeader) Fail(12, 99);
+    if (got < CacheName::kShortestHeader) Fail(Err::kFileRead, Err::kShortHeader);
     Header header;
     header.variant = static_cast<signed char>(block[0]);
     header.length = CacheName::HeaderLength(header.variant);
-    if (header.length < 0) Fail(581, 0);
+    if (header.length < 0) Fail(Err::kNeedsNewerApp);
     return header;
 }
 
@@ -46,7 +43,7 @@ ByteSource::ByteSource(QFile& file, FetchState& fetch, PlayControl& play, int he
       readAhead_(readAhead) {}
 
 void ByteSource::ThrowIfStopping() const {
-    if (play_.Stopping()) Fail(0, 0);
+    if (play_.Stopping()) Fail(Err::kStopping);
 }
 
 // The fetcher is behind the reader: let the decoded frames play out, then wait until
@@ -82,9 +79,9 @@ int ByteSource::Read(uint8_t* buffer, int n) {
     qint64 got;
     {
         QMutexLocker locker(&fetch_.FileLock());
-        if (!file_.seek(headerLength_ + position_)) Fail(12, file_.error());
+        if (!file_.seek(headerLength_ + position_)) Fail(Err::kFileRead, file_.error());
         got = file_.read(reinterpret_cast<char*>(buffer), n);
-        if (got < 0) Fail(12, file_.error());
+        if (got < 0) Fail(Err::kFileRead, file_.error());
     }
     position_ += got;
     return got > 0 ? int(got) : AVERROR_EOF;

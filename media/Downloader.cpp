@@ -3,6 +3,7 @@
 #include "BuildProfile.h"
 #include "media/CacheName.h"
 #include "media/EX.h"
+#include "media/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,29 +27,21 @@ int HttpStatus(const QNetworkReply* reply) {
 }
 } // namespace
 
-Downloader::Downloader() {
-    moveToThread(this);
-    start(QThread::InheritPriority);
-    QMetaObject::invokeMethod(this, "CreateClient", Qt::QueuedConnection);
+Downloader::Downloader(QObject* parent) : QObject(parent), retry_(this) {
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, &Downloader::Request);
 }
 
 Downloader::~Downloader() {
     done_ = true;
-    quit();
-    wait();
+    Close();
 }
 
-void Downloader::run() {
-    exec();
-    // The client and its replies belong to this thread: they go before it ends.
+void Downloader::Close() {
+    retry_.stop();
     delete client_;
     client_ = nullptr;
     reply_ = nullptr;
-}
-
-void Downloader::CreateClient() {
-    // Default settings: redirects are not followed, a 3xx answer drops the host instead.
-    client_ = new QNetworkAccessManager;
 }
 
 QString Downloader::Base(const QByteArray& lid, const QByteArray& digest, const QByteArray& cid) {
@@ -114,7 +107,7 @@ bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMa
     }
     variantOnDisk_ = n > 0 ? int(static_cast<signed char>(first)) : -1;
     variant_ = n > 0 ? variantOnDisk_ : CacheName::kNewestVariant;
-    if (variant_ > CacheName::kNewestVariant) throw EX{581, 0, QString()};
+    if (variant_ > CacheName::kNewestVariant) Fail(Err::kNeedsNewerApp);
 
     present_ = n;
     const int header = CacheName::HeaderLength(variant_);
@@ -127,7 +120,7 @@ bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMa
     const qint64 missing = size + header - n;
     if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < missing) {
         const qint64 shortfall = missing - volume.bytesAvailable();
-        throw EX{14, int(shortfall / 1048576), volume.rootPath() + QChar(0x200E)};
+        Fail(Err::kFileSpace, int(shortfall / 1048576), volume.rootPath() + QChar(0x200E));
     }
 
     QVector<int> hosts;
@@ -160,15 +153,22 @@ void Downloader::Finish() {
 
 void Downloader::Abort() {
     if (reply_) reply_->abort();
+    // Waiting to retry: nothing runs that would clear the flag.
+    if (retry_.isActive()) {
+        retry_.stop();
+        active_ = false;
+    }
 }
 
 void Downloader::Request() {
     QVector<int> hosts = Hosts();
     if (hosts.isEmpty() && error_ == 0) error_ = 580;
-    if (done_ || error_ != 0 || !client_) {
+    if (done_ || error_ != 0) {
         active_ = false;
         return;
     }
+    // Default settings: redirects are not followed, a 3xx answer drops the host instead.
+    if (!client_) client_ = new QNetworkAccessManager;
     active_ = true;
     const int a = attempt_++;
     const int k = hosts.size();
@@ -219,7 +219,7 @@ void Downloader::Data(QNetworkReply* reply) {
     // The Decoder reads the header block as soon as this is set: a slow server may hand
     // over the first bytes in pieces smaller than the block.
     if (present_ >= qMin<qint64>(CacheName::kShortestHeader, ExpectedTotal())) headerReady_ = true;
-    Q_EMIT Written();
+    Q_EMIT Written(present_);
 }
 
 void Downloader::Finished(QNetworkReply* reply, const QUrl& url, int position, int hosts) {
@@ -277,7 +277,5 @@ void Downloader::Finished(QNetworkReply* reply, const QUrl& url, int position, i
     if (wait > kNoticeAfter)
         SetStatusText(
             tr("Error %1 while downloading from %2").arg(int(failure)).arg(url.toString()));
-    for (int step = 0; step < wait && !done_; ++step)
-        QThread::msleep(kWaitStepMs);
-    Request();
+    retry_.start(int(wait * kWaitStepMs));
 }

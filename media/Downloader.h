@@ -2,8 +2,9 @@
 #include "media/MediaFetcher.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QString>
-#include <QThread>
+#include <QTimer>
 #include <QVector>
 #include <atomic>
 
@@ -17,15 +18,16 @@ class QUrl;
 // attempts over the servers that hold the file, backs off on failures and starts over
 // when a server says the file changed.
 //
-// Runs its own event loop on its own thread, where its HTTP client lives. Start and the
-// state getters are called from the Decoder's thread; everything else runs here.
-class Downloader final : public QThread, public MediaFetcher {
+// A worker object: its owner moves it to a thread with an event loop (the fetcher's
+// thread), where its HTTP client lives and its requests and retry waits run; it reports by
+// the Written signal and by the state the byte source polls. Start and the state getters
+// are called from the Decoder's thread; SetBase from the interface thread.
+class Downloader final : public QObject, public MediaFetcher {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Downloader)
 
 public:
-    // Starts the fetcher thread at the creator's priority.
-    Downloader();
+    explicit Downloader(QObject* parent = nullptr);
     ~Downloader() override;
 
     // The path of a course's files under every download host: ".<download domain>/"
@@ -52,17 +54,15 @@ public:
 
     // The host indexes of the current item in the order they are tried.
     QVector<int> Hosts() const;
+    // On the fetcher's thread as it ends: the HTTP client and its replies belong to it.
+    void Close();
 
 Q_SIGNALS:
-    // Bytes were appended to the cache file. Emitted on the fetcher's thread; the Decoder
-    // connects it directly, because its own thread is busy in the play routine.
-    void Written();
-
-protected:
-    void run() override;
+    // Bytes were appended to the cache file, which now holds present bytes. Emitted on the
+    // fetcher's thread.
+    void Written(qint64 present);
 
 private:
-    Q_INVOKABLE void CreateClient();
     Q_INVOKABLE void Request();
     Q_INVOKABLE void Abort();
     void Data(QNetworkReply* reply);
@@ -103,6 +103,7 @@ private:
     int attempt_ = 0;
 
     // --- fetcher's thread only.
-    QNetworkAccessManager* client_ = nullptr;
+    QNetworkAccessManager* client_ = nullptr; // made at the first request
     QNetworkReply* reply_ = nullptr;
+    QTimer retry_; // the wait after a failed request
 };

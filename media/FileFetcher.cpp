@@ -2,6 +2,7 @@
 
 #include "media/CacheName.h"
 #include "media/EX.h"
+#include "media/Errors.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -15,7 +16,7 @@ bool FileFetcher::Start(QFile& file, const QString& /*name*/, qint64 size, int /
         char first = 0;
         if (file.seek(0) && file.getChar(&first)) variant = static_cast<signed char>(first);
     }
-    if (variant > CacheName::kNewestVariant) throw EX{581, 0, QString()};
+    if (variant > CacheName::kNewestVariant) Fail(Err::kNeedsNewerApp);
     present_ = n;
     const int header = CacheName::HeaderLength(variant);
     // Nothing will arrive: whatever header there is, is all there will be.

@@ -1,5 +1,7 @@
 #include "media/MVideo.h"
 
+#include "media/PictureBox.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -11,7 +13,24 @@ extern "C" {
 MVideo::MVideo(QWidget* self, const QVector<int>& formats) : widget_(self), formats_(formats) {}
 
 MVideo::~MVideo() {
+    QObject::disconnect(posted_);
     av_frame_free(&frame_);
+}
+
+void MVideo::Attach(PictureBox* box) {
+    QObject::disconnect(posted_);
+    box_ = box;
+    seen_ = 0;
+    if (!box_) return;
+    // Queued whoever posts: the picture is taken on this surface's thread, and a burst of
+    // posts costs one picture, the newest.
+    posted_ = QObject::connect(
+        box_, &PictureBox::Posted, widget_, [this] { TakeLatest(); }, Qt::QueuedConnection);
+    TakeLatest();
+}
+
+void MVideo::TakeLatest() {
+    if (AVFrame* frame = box_ ? box_->Take(seen_) : nullptr) SetFrame(frame);
 }
 
 void MVideo::SetGeometry(const QRect& rect) {

@@ -1,13 +1,16 @@
 #pragma once
+#include <QMetaObject>
 #include <QSize>
 #include <QVector>
 
+class PictureBox;
 class QRect;
 class QWidget;
 struct AVFrame;
 
-// A surface of the video area that shows the pictures of the Decoder's Paint. It owns the
-// last frame handed to it and frees it when the next one comes or when it is destroyed.
+// A surface of the video area that shows the pictures the engine leaves in its PictureBox.
+// It owns its reference to the picture it shows and frees it when the next one comes or
+// when it is destroyed.
 // Its widget starts below its siblings, so that the overlays of the video area stay on
 // top. Interface thread only.
 class MVideo {
@@ -23,6 +26,9 @@ public:
     virtual void ShowVideo(int width, int height);
     // Takes the frame (the previous one is freed) and repaints.
     virtual void SetFrame(AVFrame* frame);
+    // Shows the pictures posted to box from now on, starting with the one it holds; null
+    // detaches. A surface built while an item plays thus shows the current picture.
+    void Attach(PictureBox* box);
 
     QWidget* Widget() const { return widget_; }
     const AVFrame* Frame() const { return frame_; }
@@ -39,7 +45,11 @@ private:
     // frame in a format this surface draws: frame itself, or a converted copy (frame is
     // freed). Null when it cannot be converted.
     AVFrame* Drawable(AVFrame* frame) const;
+    void TakeLatest();
 
+    PictureBox* box_ = nullptr;
+    quint64 seen_ = 0; // number of the last picture taken from box_
+    QMetaObject::Connection posted_;
     QWidget* widget_;
     const QVector<int> formats_;
     QSize video_;

@@ -9,5 +9,9 @@ struct MediaItem {
     QByteArray id; // 12 bytes
     qint64 size[2] = {0, 0};
     int hosts[2] = {0, 0};
+
+    // Whether the low-complexity variant is the file to play or fetch: the learner asks
+    // for it (vlow) and the item has one.
+    bool UsesLow(bool vlow) const { return vlow && size[1] != 0; }
 };
 Q_DECLARE_METATYPE(MediaItem)

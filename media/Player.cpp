@@ -1,12 +1,12 @@
 #include "media/Player.h"
 
+#include "media/Errors.h"
+#include "media/PictureBox.h"
+
 #include <QAudioOutput>
 #include <QIODevice>
 #include <QMutexLocker>
-#include <chrono>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -29,8 +29,7 @@ bool Failing(const QAudioOutput& out) {
 }
 } // namespace
 
-Player::Player(std::atomic<bool>& stopping, QObject* parent)
-    : QThread(parent), stopping_(stopping) {}
+Player::Player(PictureBox& pictures, QObject* parent) : QThread(parent), pictures_(pictures) {}
 
 Player::~Player() {
     Stop();
@@ -43,6 +42,7 @@ void Player::Begin(const QAudioDeviceInfo& device, const QAudioFormat& format) {
     format_ = format;
     running_ = true;
     playing_ = true;
+    failed_ = false;
     start(QThread::TimeCriticalPriority);
 }
 
@@ -58,20 +58,41 @@ void Player::Stop() {
 }
 
 void Player::ClearLocked() {
-    for (AVFrame* f : queue_)
-        av_frame_free(&f);
+    for (Queued& q : queue_)
+        av_frame_free(&q.frame);
     queue_.clear();
 }
 
-void Player::Push(AVFrame* frame) {
+void Player::DropOlderLocked() {
+    const int serial = serial_;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (it->serial >= serial) {
+            ++it;
+            continue;
+        }
+        av_frame_free(&it->frame);
+        it = queue_.erase(it);
+    }
+}
+
+void Player::Push(AVFrame* frame, int serial) {
     QMutexLocker locker(&mutex_);
-    if (int(queue_.size()) > kQueueLimit && running_) spaceFree_.wait(&mutex_);
-    if (!running_) {
+    if (int(queue_.size()) > kQueueLimit && running_ && serial >= serial_)
+        spaceFree_.wait(&mutex_);
+    // A seek during the wait makes this frame one of the old place's.
+    if (!running_ || serial < serial_) {
         av_frame_free(&frame);
         return;
     }
-    queue_.push_back(frame);
+    queue_.push_back({frame, serial});
     frameReady_.wakeOne();
+}
+
+bool Player::WaitForRoom(unsigned long ms) {
+    QMutexLocker locker(&mutex_);
+    if (int(queue_.size()) <= kQueueLimit || !running_) return true;
+    spaceFree_.wait(&mutex_, ms);
+    return int(queue_.size()) <= kQueueLimit || !running_;
 }
 
 void Player::Clear() {
@@ -80,9 +101,17 @@ void Player::Clear() {
     spaceFree_.wakeOne();
 }
 
-void Player::Flush() {
+void Player::Drop(int serial) {
     QMutexLocker locker(&mutex_);
-    ClearLocked();
+    if (serial > serial_) serial_ = serial;
+    DropOlderLocked();
+    spaceFree_.wakeOne();
+}
+
+void Player::Flush(int serial) {
+    QMutexLocker locker(&mutex_);
+    if (serial > serial_) serial_ = serial;
+    DropOlderLocked();
     flushed_ = true;
     resume_.wakeOne();
     spaceFree_.wakeOne();
@@ -105,129 +134,149 @@ bool Player::HasFrames() const {
 
 void Player::run() {
     flushed_ = false;
-    const int frameBytes = format_.bytesPerFrame();
-    auto out = std::make_unique<QAudioOutput>(device_, format_);
+    if (!OpenOutput()) return;
+    while (running_) {
+        Queued next{nullptr, 0};
+        if (!NextFrame(next)) continue;
+        if (next.frame->width != 0) {
+            Picture(next);
+            continue;
+        }
+        if (!Sound(next.frame)) break;
+    }
+    DropDue();
+    const int error = running_ ? Error(*out_) : 0;
+    out_.reset();
+    sink_ = nullptr;
+    if (error != 0) Fail(error);
+}
+
+bool Player::OpenOutput() {
+    frameBytes_ = format_.bytesPerFrame();
+    out_ = std::make_unique<QAudioOutput>(device_, format_);
     // A short device buffer lets a pause, seek or stop be heard at once.
-    out->setBufferSize(format_.sampleRate() * frameBytes / 10);
-    QIODevice* device = out->start();
-    if (!device || Failing(*out)) {
-        const int error = device ? Error(*out) : int(QAudio::OpenError);
-        out.reset();
+    out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10);
+    sink_ = out_->start();
+    if (!sink_ || Failing(*out_)) {
+        const int error = sink_ ? Error(*out_) : int(QAudio::OpenError);
+        out_.reset();
+        sink_ = nullptr;
         Fail(error);
+        return false;
+    }
+    period_ = qMax(out_->periodSize(), frameBytes_);
+    fifo_.assign(size_t(2 * qMax(out_->bufferSize(), period_)), 0);
+    filled_ = 0;
+    bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
+    return true;
+}
+
+bool Player::NextFrame(Queued& next) {
+    if (flushed_) DropDue(); // a seek: the waiting pictures belong to the old place
+    PostDue();
+    QMutexLocker locker(&mutex_);
+    if (!playing_ && !flushed_) {
+        // While paused the device still plays out what it holds, and the pictures of that
+        // sound still come.
+        WaitOn(resume_);
+        if (!playing_ && !flushed_) return false; // still paused
+    }
+    if (queue_.empty() && running_) WaitOn(frameReady_);
+    if (queue_.empty() || !running_) return false;
+    next = queue_.front();
+    queue_.pop_front();
+    spaceFree_.wakeOne();
+    if (next.serial < serial_) {
+        av_frame_free(&next.frame);
+        return false;
+    }
+    return true;
+}
+
+// A picture is handed out when the sound decoded before it is heard, not when that sound
+// was written: the device takes sound in bursts, and pictures handed out in a burst would
+// be painted over one another before they reach the screen.
+void Player::Picture(const Queued& picture) {
+    if (flushed_) {
+        // The first picture after a seek shows at once, even while paused.
+        DropDue();
+        flushed_ = false;
+        pictures_.Post(picture.frame);
         return;
     }
-    const int period = qMax(out->periodSize(), frameBytes);
-    // Fixed size: nothing in the loop allocates but the frames themselves.
-    std::vector<char> fifo(size_t(2 * qMax(out->bufferSize(), period)));
-    size_t filled = 0;
+    const qint64 buffered = qint64(out_->bufferSize() - out_->bytesFree()) + qint64(filled_);
+    const auto wait = std::chrono::microseconds(
+        qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs_));
+    due_.push_back({picture.frame, picture.serial, Clock::now() + wait});
+    PostDue();
+}
 
-    // A picture is handed out when the sound decoded before it is heard, not when that
-    // sound was written: the device takes sound in bursts, and pictures handed out in a
-    // burst would be painted over one another before they reach the screen.
-    using Clock = std::chrono::steady_clock;
-    struct Due {
-        AVFrame* frame;
-        Clock::time_point at;
-    };
-    std::deque<Due> due;
-    const double bytesPerUs = format_.sampleRate() * double(frameBytes) / 1e6;
-    auto emitDue = [&] {
-        const Clock::time_point now = Clock::now();
-        while (!due.empty() && due.front().at <= now) {
-            Q_EMIT Paint(due.front().frame);
-            due.pop_front();
-        }
-        waiting_ = int(due.size());
-    };
-    auto dropDue = [&] {
-        for (Due& d : due)
-            av_frame_free(&d.frame);
-        due.clear();
-        waiting_ = 0;
-    };
-    // Waits on the condition (mutex_ held), at most until the next waiting picture is due.
-    auto waitOn = [&](QWaitCondition& condition) {
-        if (due.empty()) {
-            condition.wait(&mutex_);
-            return;
-        }
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(due.front().at - Clock::now());
-        condition.wait(&mutex_, ulong(qMax<qint64>(ms.count(), 1)));
-    };
-
-    while (running_) {
-        if (flushed_) dropDue(); // a seek: the waiting pictures belong to the old place
-        emitDue();
-        QMutexLocker locker(&mutex_);
-        if (!playing_ && !flushed_) {
-            // While paused the device still plays out what it holds, and the pictures
-            // of that sound still come.
-            waitOn(resume_);
-            if (!playing_ && !flushed_) continue; // still paused
-        }
-        if (queue_.empty() && running_) waitOn(frameReady_);
-        if (queue_.empty() || !running_) continue;
-        AVFrame* frame = queue_.front();
-        queue_.pop_front();
-        spaceFree_.wakeOne();
-        locker.unlock();
-
-        if (frame->width != 0) {
-            if (flushed_) {
-                // The first picture after a seek shows at once, even while paused.
-                dropDue();
-                flushed_ = false;
-                Q_EMIT Paint(frame);
-                continue;
-            }
-            const qint64 buffered = qint64(out->bufferSize() - out->bytesFree()) + qint64(filled);
-            due.push_back({frame, Clock::now() +
-                                      std::chrono::microseconds(
-                                          qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs))});
-            emitDue();
-            continue;
-        }
-        if (flushed_) {
-            av_frame_free(&frame);
-            continue;
-        }
-        if (Failing(*out)) {
-            av_frame_free(&frame);
-            break;
-        }
-        const size_t bytes = size_t(frameBytes) * size_t(qMax(frame->nb_samples, 0));
-        if (filled + bytes <= fifo.size()) {
-            std::memcpy(fifo.data() + filled, frame->data[0], bytes);
-            filled += bytes;
-        }
+bool Player::Sound(AVFrame* frame) {
+    if (flushed_) {
         av_frame_free(&frame);
-        size_t taken = 0;
-        while (filled - taken >= size_t(period) && running_) {
-            // Polling keeps the thread responsive to a stop; a blocking write would not.
-            while (out->bytesFree() < period && running_ && !Failing(*out)) {
-                emitDue();
-                QThread::msleep(kPollMs);
-            }
-            if (!running_ || Failing(*out)) break;
-            device->write(fifo.data() + taken, period);
-            taken += size_t(period);
-        }
-        if (Failing(*out)) break;
-        if (taken > 0) {
-            std::memmove(fifo.data(), fifo.data() + taken, filled - taken);
-            filled -= taken;
-        }
+        return true;
     }
-    dropDue();
-    const int error = running_ ? Error(*out) : 0;
-    const bool failed = error != 0;
-    out.reset();
-    if (failed) Fail(error);
+    if (Failing(*out_)) {
+        av_frame_free(&frame);
+        return false;
+    }
+    const size_t bytes = size_t(frameBytes_) * size_t(qMax(frame->nb_samples, 0));
+    if (filled_ + bytes <= fifo_.size()) {
+        std::memcpy(fifo_.data() + filled_, frame->data[0], bytes);
+        filled_ += bytes;
+    }
+    av_frame_free(&frame);
+    size_t taken = 0;
+    while (filled_ - taken >= size_t(period_) && running_) {
+        // Polling keeps the thread responsive to a stop; a blocking write would not.
+        while (out_->bytesFree() < period_ && running_ && !Failing(*out_)) {
+            PostDue();
+            QThread::msleep(kPollMs);
+        }
+        if (!running_ || Failing(*out_)) break;
+        sink_->write(fifo_.data() + taken, period_);
+        taken += size_t(period_);
+    }
+    if (Failing(*out_)) return false;
+    if (taken > 0) {
+        std::memmove(fifo_.data(), fifo_.data() + taken, filled_ - taken);
+        filled_ -= taken;
+    }
+    return true;
+}
+
+void Player::PostDue() {
+    const Clock::time_point now = Clock::now();
+    while (!due_.empty() && due_.front().at <= now) {
+        Due d = due_.front();
+        due_.pop_front();
+        if (d.serial < serial_)
+            av_frame_free(&d.frame);
+        else
+            pictures_.Post(d.frame);
+    }
+    waiting_ = int(due_.size());
+}
+
+void Player::DropDue() {
+    for (Due& d : due_)
+        av_frame_free(&d.frame);
+    due_.clear();
+    waiting_ = 0;
+}
+
+void Player::WaitOn(QWaitCondition& condition) {
+    if (due_.empty()) {
+        condition.wait(&mutex_);
+        return;
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(due_.front().at - Clock::now());
+    condition.wait(&mutex_, ulong(qMax<qint64>(ms.count(), 1)));
 }
 
 void Player::Fail(int error) {
-    stopping_ = true;
+    failed_ = true;
     Stop();
-    Q_EMIT Failed(4, error, QString());
+    Q_EMIT Failed(Err::kAudioOutput, error, QString());
 }

@@ -5,19 +5,28 @@
 #include <QThread>
 #include <QWaitCondition>
 #include <atomic>
+#include <chrono>
 #include <deque>
+#include <memory>
+#include <vector>
 
+class PictureBox;
+class QAudioOutput;
+class QIODevice;
 struct AVFrame;
-// Frames cross threads in queued signals.
-Q_DECLARE_OPAQUE_POINTER(AVFrame*)
-Q_DECLARE_METATYPE(AVFrame*)
 
 // The presentation thread of one play. Audio and video frames share one queue in decode
 // order; the blocking writes to the sound device pace everything, so there is no clock:
-// a picture is handed out for painting when the sound queued before it has been written.
+// a picture is handed out for painting when the sound queued before it has been heard.
 //
-// The Decoder thread pushes frames; the interface thread pauses, resumes, flushes and
-// stops. Frames given to Push belong to the Player from then on.
+// The Decoder thread pushes frames; the interface thread pauses, resumes and stops. Every
+// frame carries the serial of the seek it was decoded after: a seek raises the current
+// serial, and frames older than it are dropped wherever they are found (queued, pushed
+// late, or waiting for their sound). Frames given to Push belong to the Player from then
+// on; pictures go on to the PictureBox.
+//
+// The thread is a plain loop, not an event loop: it blocks on the device and on its
+// conditions, and reports only by the Failed signal.
 class Player final : public QThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Player)
@@ -26,8 +35,8 @@ public:
     // A producer that finds more than this many frames queued waits once for space.
     static constexpr int kQueueLimit = 30;
 
-    // stopping: the owner's flag that ends the current play; set when the device fails.
-    explicit Player(std::atomic<bool>& stopping, QObject* parent = nullptr);
+    // pictures: where each picture goes when its turn comes.
+    explicit Player(PictureBox& pictures, QObject* parent = nullptr);
     ~Player() override;
 
     // Waits for the previous run to end, then starts a new one on (device, format),
@@ -36,13 +45,19 @@ public:
     // Ends the run: running cleared, playing set, every waiter woken, the queue freed.
     void Stop();
 
-    // Queues a frame (decoder thread). Frames offered while not running are freed.
-    void Push(AVFrame* frame);
+    // Queues a frame decoded under serial (Decoder thread). Frames offered while not
+    // running, or older than the current serial, are freed.
+    void Push(AVFrame* frame, int serial);
+    // Waits up to ms for the queue to have room. True when it has (or nothing runs).
+    bool WaitForRoom(unsigned long ms);
     // Frees every queued frame.
     void Clear();
-    // Clear, then drop sound until the next picture arrives: after a video seek the
-    // sound decoded before the new picture must not be heard.
-    void Flush();
+    // A seek to serial: frames older than it are freed, queued or still to come.
+    void Drop(int serial);
+    // Drop, then drop sound until the next picture arrives: after a video seek the
+    // sound decoded before the new picture must not be heard, and the picture shows at
+    // once, even while paused.
+    void Flush(int serial);
 
     // playing false pauses at the next frame; true wakes the loop.
     void SetPlaying(bool playing);
@@ -50,13 +65,13 @@ public:
     // After a video seek, until the first new picture is handed out.
     bool Flushed() const { return flushed_; }
     bool Running() const { return running_; }
+    // The device failed during the current run (Failed was emitted); cleared by Begin.
+    bool DeviceFailed() const { return failed_; }
     int Count() const;
     // Frames are queued and the loop runs: what was decoded will still play out.
     bool HasFrames() const;
 
 Q_SIGNALS:
-    // A picture is due on screen; the receiver owns the frame.
-    void Paint(AVFrame* frame);
     // The device failed: code 4 with the output's error (1 open, 2 input/output, 4 fatal).
     void Failed(int code, int value, const QString& text);
 
@@ -64,10 +79,35 @@ protected:
     void run() override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Queued {
+        AVFrame* frame;
+        int serial;
+    };
+    // A picture taken from the queue that waits for the sound before it to be heard.
+    struct Due {
+        AVFrame* frame;
+        int serial;
+        Clock::time_point at;
+    };
+
     void ClearLocked();
+    void DropOlderLocked();
     void Fail(int error);
 
-    std::atomic<bool>& stopping_;
+    // The steps of one run, Player thread.
+    bool OpenOutput();
+    // The next frame to play, or null when the run ends or the loop must look again.
+    bool NextFrame(Queued& next);
+    void Picture(const Queued& picture);
+    // False when the device failed.
+    bool Sound(AVFrame* frame);
+    void PostDue();
+    void DropDue();
+    // Waits on the condition (mutex_ held), at most until the next waiting picture is due.
+    void WaitOn(QWaitCondition& condition);
+
+    PictureBox& pictures_;
 
     // Set by Begin before the thread starts; read only by run.
     QAudioDeviceInfo device_;
@@ -76,6 +116,9 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> playing_{false};
     std::atomic<bool> flushed_{false};
+    std::atomic<bool> failed_{false};
+    // The serial of the newest seek: written under mutex_, read anywhere.
+    std::atomic<int> serial_{0};
     // Pictures taken from the queue that wait for their sound to be heard; written by the
     // Player thread only.
     std::atomic<int> waiting_{0};
@@ -85,5 +128,16 @@ private:
     QWaitCondition frameReady_; // the queue became non-empty
     QWaitCondition spaceFree_;  // the queue lost a frame
     QWaitCondition resume_;     // playing or flushed was set
-    std::deque<AVFrame*> queue_;
+    std::deque<Queued> queue_;
+
+    // --- Player thread only, for one run.
+    std::unique_ptr<QAudioOutput> out_;
+    QIODevice* sink_ = nullptr;
+    int frameBytes_ = 0;
+    int period_ = 0;
+    double bytesPerUs_ = 0;
+    // Fixed size: nothing in the loop allocates but the frames themselves.
+    std::vector<char> fifo_;
+    size_t filled_ = 0;
+    std::deque<Due> due_;
 };

@@ -2,6 +2,7 @@
 
 #include "media/ByteSource.h"
 #include "media/EX.h"
+#include "media/Errors.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,7 +43,7 @@ int Velq::Open() {
 }
 
 void Velq::OpenOrRaise() {
-    if (const int ret = Open(); ret < 0) throw EX{kOpenError, ret, QString()};
+    if (const int ret = Open(); ret < 0) Fail(Err::kContainerOpen, ret);
 }
 
 int Velq::ReadHeader() {

@@ -24,7 +24,6 @@ public:
     static constexpr int kForward = 16;
     static constexpr int kAudioStream = 0;
     static constexpr int kVideoStream = 1;
-    static constexpr int kOpenError = 602;
 
     // 100 when the bytes start with the magic "mp4s", else 0.
     static int Probe(const uint8_t* data, size_t size);

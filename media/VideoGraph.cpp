@@ -1,6 +1,7 @@
 #include "media/VideoGraph.h"
 
 #include "media/EX.h"
+#include "media/Errors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,9 +16,6 @@ namespace {
 // slices; the GPU path has nothing worth splitting.
 constexpr int kSoftwareThreads = 4;
 
-[[noreturn]] void Fail(int code, int value = 0) {
-    throw EX{code, value, QString()};
-}
 } // namespace
 
 VideoGraph::~VideoGraph() {
@@ -75,45 +73,45 @@ void VideoGraph::Build(const AVCodecContext& decoder, const AVFrame& overlay, AV
                        bool gpu, int quality, int viewWidth, int viewHeight) {
     Free();
     graph_ = avfilter_graph_alloc();
-    if (!graph_) Fail(614);
+    if (!graph_) Fail(Err::kVideoGraph);
     // Set before the first filter is created: that is when the graph starts its workers.
     graph_->thread_type = AVFILTER_THREAD_SLICE;
     graph_->nb_threads = gpu ? 1 : kSoftwareThreads;
 
-    in_ = Create("buffer", "vin", 615);
+    in_ = Create("buffer", "vin", Err::kVideoInCreate);
     Init(in_,
          SourceText(decoder.width, decoder.height, decoder.pix_fmt, decoder.sample_aspect_ratio,
                     timeBase),
-         616);
-    overlayIn_ = Create("buffer", "voin", 617);
+         Err::kVideoInInit);
+    overlayIn_ = Create("buffer", "voin", Err::kOverlayInCreate);
     Init(overlayIn_,
          SourceText(overlay.width, overlay.height, overlay.format, overlay.sample_aspect_ratio,
                     timeBase),
-         618);
+         Err::kOverlayInInit);
 
-    over_ = Create("overlay", "vover", 620);
+    over_ = Create("overlay", "vover", Err::kOverlayInit);
     over_->nb_threads = 1;
-    Init(over_, QStringLiteral("x=0:y=0:eval=init"), 620);
+    Init(over_, QStringLiteral("x=0:y=0:eval=init"), Err::kOverlayInit);
     int r;
-    if ((r = avfilter_link(in_, 0, over_, 0)) < 0) Fail(621, r);
-    if ((r = avfilter_link(overlayIn_, 0, over_, 1)) < 0) Fail(622, r);
+    if ((r = avfilter_link(in_, 0, over_, 0)) < 0) Fail(Err::kLinkInOverlay, r);
+    if ((r = avfilter_link(overlayIn_, 0, over_, 1)) < 0) Fail(Err::kLinkOverlayIn, r);
 
-    out_ = Create("buffersink", "vout", 623);
-    Init(out_, QString(), 624);
+    out_ = Create("buffersink", "vout", Err::kVideoOutCreate);
+    Init(out_, QString(), Err::kVideoOutInit);
 
     if (gpu) {
-        if ((r = avfilter_link(over_, 0, out_, 0)) < 0) Fail(631, r);
+        if ((r = avfilter_link(over_, 0, out_, 0)) < 0) Fail(Err::kLinkOverlayOut, r);
     } else {
-        scale_ = Create("scale", "vscale", 626);
+        scale_ = Create("scale", "vscale", Err::kScaleInit);
         scale_->thread_type = AVFILTER_THREAD_SLICE;
-        Init(scale_, ScaleText(viewWidth, viewHeight, quality), 626);
-        format_ = Create("format", "vformat", 716);
-        Init(format_, QStringLiteral("pix_fmts=rgb32"), 627);
-        if ((r = avfilter_link(over_, 0, scale_, 0)) < 0) Fail(628, r);
-        if ((r = avfilter_link(scale_, 0, format_, 0)) < 0) Fail(629, r);
-        if ((r = avfilter_link(format_, 0, out_, 0)) < 0) Fail(630, r);
+        Init(scale_, ScaleText(viewWidth, viewHeight, quality), Err::kScaleInit);
+        format_ = Create("format", "vformat", Err::kFormatCreate);
+        Init(format_, QStringLiteral("pix_fmts=rgb32"), Err::kFormatInit);
+        if ((r = avfilter_link(over_, 0, scale_, 0)) < 0) Fail(Err::kLinkOverlayScale, r);
+        if ((r = avfilter_link(scale_, 0, format_, 0)) < 0) Fail(Err::kLinkScaleFormat, r);
+        if ((r = avfilter_link(format_, 0, out_, 0)) < 0) Fail(Err::kLinkFormatOut, r);
     }
-    if ((r = avfilter_graph_config(graph_, nullptr)) < 0) Fail(632, r);
+    if ((r = avfilter_graph_config(graph_, nullptr)) < 0) Fail(Err::kVideoGraphConfig, r);
 }
 
 void VideoGraph::Command(const char* target, const char* command, int value, int code) {
@@ -124,25 +122,25 @@ void VideoGraph::Command(const char* target, const char* command, int value, int
 }
 
 void VideoGraph::Place(int x, int y) {
-    Command("vover", "x", x, 710);
-    Command("vover", "y", y, 711);
+    Command("vover", "x", x, Err::kOverlayX);
+    Command("vover", "y", y, Err::kOverlayY);
 }
 
 void VideoGraph::Resize(int width, int height) {
     if (!scale_) return;
-    Command("vscale", "w", width, 702);
-    Command("vscale", "h", height, 703);
+    Command("vscale", "w", width, Err::kScaleWidth);
+    Command("vscale", "h", height, Err::kScaleHeight);
 }
 
 void VideoGraph::PushOverlay(AVFrame* frame) {
     const int r = av_buffersrc_add_frame_flags(
         overlayIn_, frame, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-    if (r < 0) Fail(712, r);
+    if (r < 0) Fail(Err::kPushOverlay, r);
 }
 
 void VideoGraph::PushVideo(AVFrame* frame) {
     const int r = av_buffersrc_add_frame_flags(in_, frame, 0);
-    if (r < 0) Fail(713, r);
+    if (r < 0) Fail(Err::kPushVideo, r);
 }
 
 bool VideoGraph::Pull(AVFrame* frame) {

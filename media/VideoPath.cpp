@@ -1,6 +1,7 @@
 #include "media/VideoPath.h"
 
 #include "media/EX.h"
+#include "media/Errors.h"
 #include "media/Player.h"
 #include "media/ScalerPath.h"
 #include "media/VideoOverlay.h"
@@ -17,9 +18,6 @@ namespace {
 // Below this many queued frames the Player is about to run dry.
 constexpr int kStarving = 3;
 
-[[noreturn]] void Fail(int code, int value = 0) {
-    throw EX{code, value, QString()};
-}
 } // namespace
 
 VideoPath::VideoPath(Player& player) : player_(player) {}
@@ -35,6 +33,7 @@ void VideoPath::Free() {
     av_frame_free(&overlayFrame_);
     overlay_.reset();
     overlaySecond_ = -1;
+    decodedCount_ = 0;
 }
 
 int VideoPath::Width() const {
@@ -69,35 +68,35 @@ void VideoPath::Build(const AVStream& stream, std::shared_ptr<const VideoOverlay
     if (timeBase_.den <= 0) timeBase_.den = 1;
 
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (!codec) Fail(610);
+    if (!codec) Fail(Err::kVideoDecoderFind);
     decoder_ = avcodec_alloc_context3(codec);
-    if (!decoder_) Fail(611);
+    if (!decoder_) Fail(Err::kVideoDecoderAlloc);
     int r = avcodec_parameters_to_context(decoder_, stream.codecpar);
-    if (r < 0) Fail(612, r);
+    if (r < 0) Fail(Err::kVideoDecoderParams, r);
     decoder_->thread_count = 1;
     decoder_->thread_type = FF_THREAD_FRAME;
-    if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(613, r);
+    if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(Err::kVideoDecoderOpen, r);
     decoded_ = av_frame_alloc();
     overlayFrame_ = av_frame_alloc();
-    if (!decoded_ || !overlayFrame_) Fail(613, AVERROR(ENOMEM));
+    if (!decoded_ || !overlayFrame_) Fail(Err::kVideoDecoderOpen, AVERROR(ENOMEM));
 
     // The overlay's buffer source is described by its first picture; without one there
     // is nothing to describe it by.
     overlay_ = std::move(overlay);
-    if (!overlay_ || !overlay_->Valid()) Fail(617);
+    if (!overlay_ || !overlay_->Valid()) Fail(Err::kOverlayInCreate);
     // Before the graph makes its scaler: the scaler's code path is fixed when it is made.
     if (!settings.gpu) ScalerPath::Choose();
     graph_.Build(*decoder_, *overlay_->First(), timeBase_, settings.gpu, settings.quality,
                  settings.viewWidth, settings.viewHeight);
 }
 
-void VideoPath::Packet(const AVPacket& packet, double rate, double& counter) {
+void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     if (!Ready()) return;
     if (avcodec_send_packet(decoder_, &packet) < 0) return;
     if (avcodec_receive_frame(decoder_, decoded_) < 0) return;
 
-    const double n = counter;
-    counter = n + 1;
+    const double n = decodedCount_;
+    decodedCount_ = n + 1;
     if (!Keep(n, rate, player_.Flushed(), player_.Count())) {
         av_frame_unref(decoded_);
         return;
@@ -112,7 +111,7 @@ void VideoPath::Packet(const AVPacket& packet, double rate, double& counter) {
         const VideoOverlay::Place place = overlay_->At(second);
         av_frame_unref(overlayFrame_);
         if (av_frame_ref(overlayFrame_, overlay_->Frame(place.frame)) < 0)
-            Fail(712, AVERROR(ENOMEM));
+            Fail(Err::kPushOverlay, AVERROR(ENOMEM));
         graph_.Place(place.x, place.y);
     }
 
@@ -128,9 +127,10 @@ void VideoPath::Packet(const AVPacket& packet, double rate, double& counter) {
         av_frame_free(&out);
         return;
     }
-    player_.Push(out);
+    player_.Push(out, serial);
 }
 
 void VideoPath::Flush() {
+    decodedCount_ = 0;
     if (decoder_) avcodec_flush_buffers(decoder_);
 }

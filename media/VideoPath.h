@@ -37,10 +37,10 @@ public:
     void Setup(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
                const Settings& settings);
     // Decodes the packet; a kept picture goes through the graph, and at most one finished
-    // picture is queued. counter: pictures decoded since the last open or seek. Throws
+    // picture is queued, tagged with serial (of the seek it was decoded after). Throws
     // EX 710-713.
-    void Packet(const AVPacket& packet, double rate, double& counter);
-    // After a seek: the decoder forgets what it held.
+    void Packet(const AVPacket& packet, double rate, int serial);
+    // After a seek: the decoder forgets what it held, and the count starts again.
     void Flush();
     // New view size (software path only); EX 702 and 703.
     void Resize(int width, int height) { graph_.Resize(width, height); }
@@ -66,4 +66,5 @@ private:
     AVFrame* overlayFrame_ = nullptr;
     int overlaySecond_ = -1;
     AVRational timeBase_{1, 1};
+    double decodedCount_ = 0; // pictures decoded since the set-up or the last flush
 };

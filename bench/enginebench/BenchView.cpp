@@ -11,7 +11,8 @@ extern "C" {
 }
 
 BenchView::BenchView(Decoder& decoder, double videoTimeBase, QWidget* parent)
-    : QWidget(parent), surface_(new MVideoC(this)), timeBase_(videoTimeBase) {
+    : QWidget(parent), pictures_(decoder.Pictures()), surface_(new MVideoC(this)),
+      timeBase_(videoTimeBase) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -23,7 +24,7 @@ BenchView::BenchView(Decoder& decoder, double videoTimeBase, QWidget* parent)
         surface_->ShowVideo(w, h);
         surface_->SetGeometry(rect());
     });
-    connect(&decoder, &Decoder::Paint, this, &BenchView::Take);
+    connect(&pictures_, &PictureBox::Posted, this, &BenchView::Take, Qt::QueuedConnection);
 }
 
 BenchView::~BenchView() = default;
@@ -33,7 +34,9 @@ void BenchView::Reset() {
     deliveredPosition_ = paintedPosition_ = -1;
 }
 
-void BenchView::Take(AVFrame* frame) {
+void BenchView::Take() {
+    AVFrame* frame = pictures_.Take(seen_);
+    if (!frame) return;
     const int64_t ts =
         frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     deliveredPosition_ = ts == AV_NOPTS_VALUE ? deliveredPosition_ : double(ts) * timeBase_;

@@ -4,7 +4,7 @@
 
 class Decoder;
 class MVideoC;
-struct AVFrame;
+class PictureBox;
 
 // The window the benchmark plays into: the software surface filling a view of a fixed
 // size, as the video area would hold it. It counts the pictures the Decoder hands over and
@@ -24,7 +24,7 @@ public:
     // Forgets the counts and the last picture (before a new play).
     void Reset();
     Clock::time_point StartedAt() const { return startedAt_; }
-    // Pictures handed over by Paint, and pictures the surface painted. A picture replaced
+    // Pictures taken from the picture box, and pictures the surface painted. A picture replaced
     // before the surface got to paint it is never seen.
     qint64 Delivered() const { return delivered_; }
     qint64 Painted() const { return painted_; }
@@ -40,8 +40,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Take(AVFrame* frame);
+    void Take();
 
+    PictureBox& pictures_;
+    quint64 seen_ = 0; // number of the last picture taken from pictures_
     MVideoC* surface_;
     double timeBase_;
     bool inPaint_ = false;

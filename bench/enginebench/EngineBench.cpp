@@ -2,6 +2,7 @@
 
 #include "BenchView.h"
 #include "app/Config.h"
+#include "app/PlaySetup.h"
 #include "media/ByteSource.h"
 #include "media/CompleteFile.h"
 #include "media/Decoder.h"
@@ -171,7 +172,7 @@ void EngineBench::Idle(int ms) {
 
 bool EngineBench::StartPlay(int limitMs) {
     view_->Reset();
-    decoder_->Play(item_);
+    decoder_->Play(item_, PlaySetup::Read(item_));
     return WaitUntil([this] { return view_->Painted() > 0; }, limitMs);
 }
 
@@ -291,8 +292,8 @@ int EngineBench::Play() {
     std::atomic<qint64> emittedBunched{0};
     Clock::time_point lastEmitted;
     QObject::connect(
-        decoder_.get(), &Decoder::Paint, decoder_.get(),
-        [&](AVFrame*) {
+        &decoder_->Pictures(), &PictureBox::Posted, decoder_.get(),
+        [&] {
             playerTid = int(syscall(SYS_gettid));
             const Clock::time_point now = Clock::now();
             if (now - lastEmitted < std::chrono::milliseconds(5)) ++emittedBunched;

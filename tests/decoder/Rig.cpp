@@ -110,11 +110,7 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
 
 } // namespace Rig
 
-Events::Events(Decoder& d, bool freePictures) {
-    // Where nobody looks at the pictures, somebody still owns each one.
-    if (freePictures)
-        connect(
-            &d, &Decoder::Paint, this, [](AVFrame* f) { av_frame_free(&f); }, Qt::DirectConnection);
+Events::Events(Decoder& d) {
     connect(
         &d, &Decoder::Playing, this,
         [this](int s, bool a) {

@@ -36,8 +36,7 @@ bool WaitFor(const std::function<bool()>& pred, int ms);
 class Events final : public QObject {
     Q_OBJECT
 public:
-    // freePictures: frees every painted frame, for callers that take no pictures.
-    explicit Events(Decoder& decoder, bool freePictures = false);
+    explicit Events(Decoder& decoder);
 
     struct Play {
         int second;

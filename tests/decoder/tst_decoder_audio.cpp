@@ -1,10 +1,12 @@
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
+#include "app/PlaySetup.h"
 #include "app/Database.h"
 #include "media/AudioClip.h"
 #include "media/Decoder.h"
 #include "media/FileFetcher.h"
+#include "media/PictureBox.h"
 #include "media/Player.h"
 
 #include <QCoreApplication>
@@ -62,7 +64,7 @@ class TestDecoderAudio : public QObject {
     QVector<float> PlayToEnd(const MediaItem& item, const QString& source = "out.monitor") {
         QVector<float> none;
         if (!rec_.Start(source, Tmp("rec.raw"))) return none;
-        decoder_->Play(item);
+        decoder_->Play(item, PlaySetup::Read(item));
         const bool ended = Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000);
         QTest::qWait(1000); // the FIFO and the device buffer play out
         rec_.Stop();
@@ -114,7 +116,7 @@ private Q_SLOTS:
         // Files that are not whole stay as they are: nothing fetches the rest.
         decoder_ = std::make_unique<Decoder>(std::make_unique<FileFetcher>());
         decoder_->SetCourse(Rig::Folder(), QString());
-        events_ = std::make_unique<Events>(*decoder_, true);
+        events_ = std::make_unique<Events>(*decoder_);
     }
 
     void cleanup() {
@@ -125,8 +127,8 @@ private Q_SLOTS:
     }
 
     void playerQueueBound() {
-        std::atomic<bool> stopping{false};
-        Player player(stopping);
+        PictureBox pictures;
+        Player player(pictures);
         QAudioFormat format;
         format.setCodec("audio/pcm");
         format.setSampleRate(48000);
@@ -146,7 +148,7 @@ private Q_SLOTS:
                 av_channel_layout_default(&f->ch_layout, 2);
                 av_frame_get_buffer(f, 0);
                 av_samples_set_silence(f->data, 0, 1024, 2, AV_SAMPLE_FMT_S16);
-                player.Push(f);
+                player.Push(f, 0);
                 ++pushed;
             }
         }));
@@ -164,7 +166,7 @@ private Q_SLOTS:
         player.Stop();
         QCOMPARE(player.Count(), 0);
         QVERIFY(player.wait(10000));
-        QVERIFY(!stopping);
+        QVERIFY(!player.DeviceFailed());
     }
 
     void rateKeepsPitch_data() {
@@ -184,7 +186,7 @@ private Q_SLOTS:
         QFETCH(double, seconds);
         if (!whilePlaying) decoder_->SetRate(rate);
         QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         if (whilePlaying) {
             QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
             decoder_->SetRate(rate);
@@ -227,7 +229,7 @@ private Q_SLOTS:
 
     void volumeWhilePlaying() {
         QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
         decoder_->SetGain(0.4);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
@@ -268,7 +270,7 @@ private Q_SLOTS:
         config_->asample = sample;
         config_->arate = rate;
         QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
         QCOMPARE(SinkStreamFormat(), streamFormat);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
@@ -369,7 +371,7 @@ private Q_SLOTS:
 
     void pauseAndResume() {
         QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(2, false); }, 20000));
         QCOMPARE(decoder_->SetPlaying(0), false);
         QTest::qWait(1500);
@@ -386,7 +388,7 @@ private Q_SLOTS:
     }
 
     void seekWhilePlaying() {
-        decoder_->Play(long_);
+        decoder_->Play(long_, PlaySetup::Read(long_));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(2, false); }, 20000));
         decoder_->Seek(1000, 0); // beyond what is on disk: ignored
         decoder_->Seek(40, 0);
@@ -423,7 +425,7 @@ private Q_SLOTS:
         QFETCH(bool, afterSeek);
         config_->pcont = pcont;
         SetMeta(long_.id, stored);
-        decoder_->Play(long_);
+        decoder_->Play(long_, PlaySetup::Read(long_));
         QVERIFY(Rig::WaitFor([&] { return events_->playing.size() >= 2; }, 20000));
         QCOMPARE(events_->playing[0].second, -1);
         QCOMPARE(events_->playing[1].second, afterSeek ? Landing(long_, 70, first) : first);
@@ -436,12 +438,12 @@ private Q_SLOTS:
         QFile f(Rig::PathOf(empty));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // no header block yet
         f.close();
-        decoder_->Play(empty);
+        decoder_->Play(empty, PlaySetup::Read(empty));
         QVERIFY(Rig::WaitFor([&] { return !events_->loading.isEmpty(); }, 20000));
         QCOMPARE(events_->loading[0], 0.0);
         decoder_->Seek(3, 0); // nothing open yet: ignored
         decoder_->Stop(false);
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return events_->started.size() == 1; }, 20000));
         QCOMPARE(events_->started[0], tone_.id);
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
@@ -458,9 +460,9 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.close();
         // The first play may not even have started when it is stopped.
-        decoder_->Play(empty);
+        decoder_->Play(empty, PlaySetup::Read(empty));
         decoder_->Stop(false);
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
         QCOMPARE(events_->started, QList<QByteArray>{tone_.id});
         QVERIFY(events_->errors.isEmpty());
@@ -486,7 +488,7 @@ private Q_SLOTS:
             QVERIFY(Rig::Patch(path, 0, "\x05"));
         else // AAC object type 0 at container offset 18, where the configuration starts
             QVERIFY(Rig::Patch(path, Rig::kHeader + 18, QByteArray(2, '\0')));
-        decoder_->Play(item);
+        decoder_->Play(item, PlaySetup::Read(item));
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
         QCOMPARE(events_->errors[0], (QList<int>{code, value}));
         QVERIFY(events_->started.isEmpty());
@@ -511,7 +513,7 @@ private Q_SLOTS:
         QVERIFY(onDisk > 25 && onDisk < 40);
         QVERIFY(QFile(path).resize(length));
 
-        decoder_->Play(item);
+        decoder_->Play(item, PlaySetup::Read(item));
         QVERIFY(Rig::WaitFor([&] { return !events_->downloading.isEmpty(); }, 20000));
         QCOMPARE(events_->downloading, QList<int>{onDisk});
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(1, false); }, 20000));
@@ -532,7 +534,7 @@ private Q_SLOTS:
 
     void missingCacheFolder() {
         decoder_->SetCourse(Rig::Folder() + "/no/such/folder", QString());
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
         QCOMPARE(events_->errors[0][0], 11);
     }
@@ -563,7 +565,7 @@ private Q_SLOTS:
     }
 
     void deviceFails() {
-        decoder_->Play(long_);
+        decoder_->Play(long_, PlaySetup::Read(long_));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(2, false); }, 20000));
         // The sink disappears under the playing stream.
         QProcess::execute("pactl", {"unload-module", "module-null-sink"});
@@ -574,7 +576,7 @@ private Q_SLOTS:
 
     // Runs after deviceFails: no sink is left to play on.
     void noDevice() {
-        decoder_->Play(tone_);
+        decoder_->Play(tone_, PlaySetup::Read(tone_));
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 20000));
         QCOMPARE(events_->errors[0], (QList<int>{4, 1})); // the output does not open
         QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 20000));

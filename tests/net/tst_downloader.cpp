@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QThread>
+#include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -59,6 +60,7 @@ class tst_downloader final : public QObject {
     QString base_;
     std::unique_ptr<DlServer> server_;
     std::unique_ptr<Downloader> fetcher_;
+    QThread fetcherThread_; // the fetcher's own, as the Decoder gives it one
     QFile file_;
     std::atomic<int> written_{0};
 
@@ -120,6 +122,10 @@ private Q_SLOTS:
         server_ = std::make_unique<DlServer>(root_);
         QVERIFY2(server_->Start(), "the download server did not start (run under --net)");
         fetcher_ = std::make_unique<Downloader>();
+        fetcher_->moveToThread(&fetcherThread_);
+        connect(&fetcherThread_, &QThread::finished, fetcher_.get(), &Downloader::Close,
+                Qt::DirectConnection);
+        fetcherThread_.start();
         fetcher_->SetBase(base_);
         // Counted on the fetcher's thread, as the Decoder counts downloaded seconds.
         connect(
@@ -139,6 +145,8 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
+        fetcherThread_.quit();
+        fetcherThread_.wait();
         fetcher_.reset();
         server_.reset();
     }

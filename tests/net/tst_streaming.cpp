@@ -3,6 +3,8 @@
 #include "DlServer.h"
 #include "Rig.h"
 #include "app/Config.h"
+#include "app/PlaySetup.h"
+#include "media/CacheFiles.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
@@ -30,6 +32,17 @@ const QByteArray kCid = QByteArray::fromHex("d0d1d2d3d4d5d6d7d8d9dadb");
 QByteArray Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether some descriptor of this process has the file open.
+bool OpenHere(const QString& path) {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const QString link = QFile::symLinkTarget(fds.filePath(fd));
+        if (link == target || link == target + QStringLiteral(" (deleted)")) return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -91,11 +104,7 @@ private Q_SLOTS:
         events_ = std::make_unique<Events>(*decoder_);
         pictures_ = 0;
         connect(
-            decoder_.get(), &Decoder::Paint, this,
-            [this](AVFrame* frame) {
-                ++pictures_;
-                av_frame_free(&frame);
-            },
+            &decoder_->Pictures(), &PictureBox::Posted, this, [this] { ++pictures_; },
             Qt::DirectConnection);
     }
 
@@ -114,7 +123,7 @@ private Q_SLOTS:
         const QByteArray source = Read(Rig::PathOf(video_));
         const double bytesPerSecond = 2.0 * source.size() / 20;
         server_->Script(QJsonObject{{"always", QJsonObject{{"rate", bytesPerSecond}}}});
-        decoder_->Play(video_);
+        decoder_->Play(video_, PlaySetup::Read(video_));
         QVERIFY(Rig::WaitFor([&] { return !events_->started.isEmpty(); }, 60000));
         const qint64 atStart = QFileInfo(path).size();
         QVERIFY2(atStart < source.size() / 2, qPrintable(QString::number(atStart)));
@@ -186,7 +195,7 @@ private Q_SLOTS:
             partial.close();
             events_->Clear();
             decoder_->SetRate(2.0);
-            decoder_->Play(short_);
+            decoder_->Play(short_, PlaySetup::Read(short_));
             QVERIFY2(Ended(120000), qPrintable(QStringLiteral("run %1").arg(run)));
             decoder_->Stop(false);
             QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 30000));
@@ -216,7 +225,7 @@ private Q_SLOTS:
         connect(decoder_.get(), &Decoder::Loading, this,
                 [&](double, const QString& text) { texts.append(text); });
         server_->Script(QJsonObject{{"always", QJsonObject{{"status", 404}}}});
-        decoder_->Play(one);
+        decoder_->Play(one, PlaySetup::Read(one));
         QVERIFY(Rig::WaitFor([&] { return !texts.isEmpty() && !texts.last().isEmpty(); }, 60000));
         // One host: the notice comes with the 10th failed request (a = 9).
         const QList<DlServer::Request> r = server_->Requests();
@@ -228,12 +237,70 @@ private Q_SLOTS:
         QVERIFY(events_->errors.isEmpty());
     }
 
+    // Stopped while the file is still arriving: on Closed nothing of the play holds the
+    // file any more, so it can be deleted there, and nothing writes it again afterwards.
+    void deleteOnClosed() {
+        const QString path = CachePath(video_);
+        QFile::remove(path);
+        const QByteArray source = Read(Rig::PathOf(video_));
+        server_->Script(QJsonObject{{"always", QJsonObject{{"rate", 2.0 * source.size() / 20}}}});
+        QVERIFY(!decoder_->Stop(false)); // nothing plays yet: nothing to wait for
+        decoder_->Play(video_, PlaySetup::Read(video_));
+        QVERIFY(Rig::WaitFor([&] { return pictures_ > 0; }, 60000));
+        QVERIFY(OpenHere(path));
+        bool openAtClosed = true, removed = false;
+        QStringList closed;
+        connect(decoder_.get(), &Decoder::Closed, this, [&](const QString& p) {
+            closed.append(p);
+            openAtClosed = OpenHere(path);
+            removed = QFile::remove(p);
+        });
+        QVERIFY(decoder_->Stop(false));
+        QVERIFY(Rig::WaitFor([&] { return !closed.isEmpty(); }, 30000));
+        QCOMPARE(closed, QStringList{path});
+        QVERIFY(!openAtClosed);
+        QVERIFY(removed);
+        QVERIFY(!CacheFiles::Claimed(path));
+        QTest::qWait(1000);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(events_->errors.isEmpty());
+    }
+
+    // Another writer (the download worker) holds the item's file: the play neither opens
+    // it nor asks a server for it until the other lets go, then streams it as usual; and
+    // while the play holds it, the other writer cannot claim it.
+    void secondWriterWaits() {
+        const QString path = CachePath(short_);
+        QFile::remove(path);
+        const int worker = 0; // stands for the download worker
+        QVERIFY(CacheFiles::Claim(path, &worker));
+        decoder_->Play(short_, PlaySetup::Read(short_));
+        QVERIFY(Rig::WaitFor([&] { return !events_->loading.isEmpty(); }, 30000));
+        QTest::qWait(1500);
+        QVERIFY(events_->started.isEmpty());
+        QVERIFY(server_->Requests().isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
+        CacheFiles::Release(path, &worker);
+        QVERIFY(Ended(120000));
+        QVERIFY(events_->errors.isEmpty());
+        QVERIFY(Read(path) == Read(Rig::PathOf(short_)));
+        // Ended, it waits paused at its start with the file open.
+        QVERIFY(!CacheFiles::Claim(path, &worker));
+        QVERIFY(!CacheFiles::WaitFree(path, 200));
+        QSignalSpy closed(decoder_.get(), &Decoder::Closed);
+        QVERIFY(decoder_->Stop(false));
+        QVERIFY(closed.wait(30000));
+        QVERIFY(CacheFiles::Claim(path, &worker));
+        CacheFiles::Release(path, &worker);
+    }
+
     // The only host answers 503: the play ends with that code.
     void serverError() {
         const QString path = CachePath(short_);
         QFile::remove(path);
         server_->Script(QJsonObject{{"always", QJsonObject{{"status", 503}}}});
-        decoder_->Play(short_);
+        decoder_->Play(short_, PlaySetup::Read(short_));
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 30000));
         QCOMPARE(events_->errors[0][0], 503);
         QVERIFY(events_->started.isEmpty());

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "media/EX.h"
+#include "media/PictureBox.h"
 #include "media/Player.h"
 #include "media/ScalerPath.h"
 #include "media/VideoGraph.h"
@@ -253,8 +254,8 @@ private Q_SLOTS:
         s->codecpar->width = width;
         s->codecpar->height = 360;
         s->codecpar->format = AV_PIX_FMT_YUV420P;
-        std::atomic<bool> stopping{false};
-        Player player(stopping);
+        PictureBox pictures;
+        Player player(pictures);
         VideoPath path(player);
         int got = -1, gotValue = -1;
         try {

@@ -3,6 +3,7 @@
 #include "Sound.h"
 #include "VHarness.h"
 #include "app/Config.h"
+#include "app/PlaySetup.h"
 #include "app/Database.h"
 #include "media/Decoder.h"
 #include "media/MVideoG.h"
@@ -69,7 +70,7 @@ class TestVideoPlay : public QObject {
     MediaItem count_; // 320x180 counting pictures, 8 s
     MediaItem sound_; // sound only, 3 s
 
-    // What the test sees of each Paint when no surface takes the frames.
+    // What the test sees of each picture it takes from the picture box.
     struct Painted {
         QSize size;
         int format;
@@ -80,10 +81,14 @@ class TestVideoPlay : public QObject {
     QList<Painted> painted_;
     QPoint probe_;
     AVFrame* kept_ = nullptr; // the first frame, kept for a closer look
+    quint64 seen_ = 0;        // the last picture taken from the box
     QMetaObject::Connection paint_;
 
     void TakePaints() {
-        paint_ = connect(decoder_.get(), &Decoder::Paint, this, [this](AVFrame* f) {
+        PictureBox* box = &decoder_->Pictures();
+        paint_ = connect(box, &PictureBox::Posted, this, [this, box] {
+            AVFrame* f = box->Take(seen_);
+            if (!f) return;
             const bool rgb = f->format == AV_PIX_FMT_RGB32;
             painted_.append({QSize(f->width, f->height), f->format, rgb ? NumberOf(f) : -1, f->pts,
                              rgb && probe_.x() < f->width && probe_.y() < f->height
@@ -97,7 +102,7 @@ class TestVideoPlay : public QObject {
     }
 
     bool PlayUntil(const MediaItem& item, const std::function<bool()>& done, int ms = 60000) {
-        decoder_->Play(item);
+        decoder_->Play(item, PlaySetup::Read(item));
         return Rig::WaitFor(done, ms);
     }
 
@@ -134,9 +139,8 @@ private Q_SLOTS:
         decoder_ = std::make_unique<Decoder>();
         decoder_->SetCourse(Rig::Folder(), QString());
         events_ = std::make_unique<Events>(*decoder_);
-        // Events frees the pictures itself; here the surfaces or the test take them.
-        disconnect(decoder_.get(), &Decoder::Paint, events_.get(), nullptr);
         painted_.clear();
+        seen_ = 0;
         probe_ = QPoint();
     }
 
@@ -254,11 +258,10 @@ private Q_SLOTS:
         clock.start();
         QMutex lock;
         connect(
-            decoder_.get(), &Decoder::Paint, this,
-            [&](AVFrame* f) {
+            &decoder_->Pictures(), &PictureBox::Posted, this,
+            [&] {
                 QMutexLocker locker(&lock);
                 at.append(clock.nsecsElapsed() / 1000);
-                av_frame_free(&f);
             },
             Qt::DirectConnection);
         decoder_->SetViewSize(320, 180);

@@ -19,9 +19,10 @@ VHarness::VHarness(Decoder& decoder, bool gpu, QWidget* parent)
     else
         surface_ = std::make_unique<MVideoC>(this);
     surface_->ShowVideo(0, 0);
+    surface_->Attach(&decoder.Pictures());
     connect(&decoder, &Decoder::Started, this,
             [this](const QByteArray&, int w, int h) { Started(w, h); });
-    connect(&decoder, &Decoder::Paint, this, &VHarness::Paint);
+    connect(&decoder.Pictures(), &PictureBox::Posted, this, [this] { Q_EMIT Painted(++paints_); });
     connect(&decoder, &Decoder::Playing, this, [this](int s, bool) {
         second_ = s;
         setWindowTitle(QStringLiteral("vharness  %1 s  x%2").arg(s).arg(rate_));
@@ -37,11 +38,6 @@ void VHarness::Started(int width, int height) {
     if (width > 0 && height > 0) video_ = QSize(width, height);
     surface_->ShowVideo(width, height);
     Layout();
-}
-
-void VHarness::Paint(AVFrame* frame) {
-    surface_->SetFrame(frame);
-    Q_EMIT Painted(++paints_);
 }
 
 void VHarness::resizeEvent(QResizeEvent*) {

@@ -4,9 +4,8 @@
 
 class Decoder;
 class MVideo;
-struct AVFrame;
 
-// A window that plays one cache file onto one video surface through the Decoder's Paint,
+// A window that plays one cache file onto one video surface through the Decoder's picture box,
 // the way the video area will: the surface keeps the video's aspect ratio inside the
 // window and the Decoder is told the surface's size in device pixels.
 // Keys: space pauses and resumes, Left and Right step 10 seconds, Up and Down change the
@@ -34,7 +33,6 @@ protected:
 
 private:
     void Started(int width, int height);
-    void Paint(AVFrame* frame);
     void Layout();
 
     Decoder& decoder_;

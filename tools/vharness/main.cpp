@@ -7,6 +7,7 @@
 // window is grabbed into FILE once N pictures were painted, and the program ends.
 #include "VHarness.h"
 #include "app/Config.h"
+#include "app/PlaySetup.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
         QObject::connect(&decoder, &Decoder::Started, &app,
                          [&](const QByteArray&, int, int) { decoder.Seek(seek, 0); });
     }
-    decoder.Play(item);
+    decoder.Play(item, PlaySetup::Read(item));
     const int r = app.exec();
     decoder.Stop(true);
     std::fprintf(stderr, "vharness: %d pictures painted\n", window.Paints());
