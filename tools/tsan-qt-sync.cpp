@@ -39,6 +39,8 @@ void AnnotateIgnoreSyncBegin(const char* file, int line);
 void AnnotateIgnoreSyncEnd(const char* file, int line);
 void __tsan_ignore_thread_begin();
 void __tsan_ignore_thread_end();
+void AnnotateIgnoreReadsBegin(const char* file, int line);
+void AnnotateIgnoreReadsEnd(const char* file, int line);
 }
 
 namespace {
@@ -372,7 +374,12 @@ void Posting(const void* receiver) {
 
 void Received(QObject* receiver, const QEvent* event) {
     __tsan_acquire(receiver);
-    if (event && event->type() == QEvent::MetaCall) __tsan_acquire(&queuedSignals);
+    // Qt makes the event inside the post, after the release: reading its type here is
+    // ordered by Qt's own hand-over, which TSan cannot see.
+    AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+    const bool metaCall = event && event->type() == QEvent::MetaCall;
+    AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+    if (metaCall) __tsan_acquire(&queuedSignals);
 }
 
 } // namespace
