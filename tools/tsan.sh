@@ -101,7 +101,8 @@ if ((${#reports[@]})); then
 fi
 if ((count > 0)); then
     echo "== tsan: $count report(s) in ${#reports[@]} process(es) =="
-    cat "${reports[@]}" | grep -E '^SUMMARY: ThreadSanitizer:' | sort | uniq -c | sort -rn
+    cat "${reports[@]}" | grep -E '^SUMMARY: ThreadSanitizer:' |
+        sed -E 's/ \(BuildId: [0-9a-f]+\)//; s/\+0x[0-9a-f]+//' | sort | uniq -c | sort -rn
     echo "full reports: $logs/"
 fi
 if ((count > 0 || ctest_status != 0)); then
