@@ -27,9 +27,15 @@ int HttpStatus(const QNetworkReply* reply) {
 }
 } // namespace
 
-Downloader::Downloader(QObject* parent) : QObject(parent), retry_(this) {
+Downloader::Downloader(QObject* parent) : QObject(parent), retry_(this), stall_(this) {
     retry_.setSingleShot(true);
+    retry_.setTimerType(Qt::PreciseTimer);
     connect(&retry_, &QTimer::timeout, this, &Downloader::Request);
+    stall_.setSingleShot(true);
+    stall_.setTimerType(Qt::PreciseTimer);
+    connect(&stall_, &QTimer::timeout, this, [this] {
+        if (reply_) reply_->abort();
+    });
 }
 
 Downloader::~Downloader() {
@@ -39,6 +45,7 @@ Downloader::~Downloader() {
 
 void Downloader::Close() {
     retry_.stop();
+    stall_.stop();
     delete client_;
     client_ = nullptr;
     reply_ = nullptr;
@@ -178,10 +185,10 @@ void Downloader::Request() {
                        .arg(a)
                        .arg(variant_)
                        .arg(Profile::VersionCode));
-    QNetworkRequest request(url);
-    request.setTransferTimeout(TransferTimeout(a, k));
-    QNetworkReply* reply = client_->get(request);
+    QNetworkReply* reply = client_->get(QNetworkRequest(url));
     reply_ = reply;
+    // Our own timer rather than the request's transfer timeout, which is a coarse one.
+    stall_.start(TransferTimeout(a, k));
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Data(reply); });
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, url, position = a % k, k] { Finished(reply, url, position, k); });
@@ -199,6 +206,7 @@ void Downloader::Data(QNetworkReply* reply) {
     SetStatusText(QString());
     const QByteArray bytes = reply->readAll();
     if (bytes.isEmpty()) return;
+    if (reply == reply_) stall_.start(); // data came: the timeout starts over
     bool written;
     {
         QMutexLocker locker(&fileLock_);
@@ -228,7 +236,10 @@ void Downloader::Finished(QNetworkReply* reply, const QUrl& url, int position, i
     const QNetworkReply::NetworkError failure = reply->error();
     const int status = HttpStatus(reply);
     reply->deleteLater();
-    if (reply_ == reply) reply_ = nullptr;
+    if (reply_ == reply) {
+        reply_ = nullptr;
+        stall_.stop();
+    }
 
     if (done_) {
         active_ = false;

@@ -105,5 +105,7 @@ private:
     // --- fetcher's thread only.
     QNetworkAccessManager* client_ = nullptr; // made at the first request
     QNetworkReply* reply_ = nullptr;
+    // Precise: a coarse timer may end a wait up to 5% early.
     QTimer retry_; // the wait after a failed request
+    QTimer stall_; // gives up a transfer that brought no data for its timeout
 };

@@ -22,6 +22,10 @@
 #include <functional>
 
 namespace {
+// How much later than the client's timer starts the server may log a request: on a kept
+// connection whose last answer it is still finishing, up to about 50 ms were seen. The
+// times the server measures from a request's arrival fall short by that much.
+constexpr double kTransit = 0.1;
 const QByteArray kLid = QByteArray::fromHex("0102030405060708090a0b0c");
 const QByteArray kDigest = QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
 const QByteArray kCid = QByteArray::fromHex("c0c1c2c3c4c5c6c7c8c9cacb");
@@ -206,8 +210,9 @@ private Q_SLOTS:
         QCOMPARE(r[0].path, path);
         QCOMPARE(r[0].rawQuery, "bytes=0&r=0&f=3&v=33");
         QCOMPARE(r[0].how, "client_closed");
+        // The client's timer starts as it sends; the server sees the request a little later.
         const double waited = r[0].end - r[0].t;
-        QVERIFY2(waited >= 1.0 && waited < 2.0, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= 1.0 - kTransit && waited < 2.0, qPrintable(QString::number(waited)));
         QCOMPARE(r[1].hostname, "dl1." + DlServer::Domain());
         QCOMPARE(r[1].rawQuery, "bytes=0&r=1&f=3&v=33");
     }
@@ -478,7 +483,7 @@ private Q_SLOTS:
             const double held = r[a].end - r[a].t;
             // The lower bounds are the timeouts; the first pass's upper bound only has to
             // stay below the second pass's timeout.
-            const double limit = a < 4 ? 1.0 : 2.0;
+            const double limit = (a < 4 ? 1.0 : 2.0) - kTransit;
             QVERIFY2(held >= limit && held < (a < 4 ? 2.0 : 4.0),
                      qPrintable(QStringLiteral("a=%1 held %2 s").arg(a).arg(held)));
             QCOMPARE(r[a].how, "client_closed");
