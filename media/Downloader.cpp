@@ -141,16 +141,16 @@ bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMa
         hosts_ = hosts;
         urlPath_ = base_ + name + QStringLiteral(".velq");
     }
+    // Decided before the request is posted: from then on the fields above are the
+    // fetcher thread's (a changed file on the server resets the variant).
+    const bool headerOnDisk =
+        variant_ == CacheName::kNewestVariant && n > CacheName::kHeaderProbe - 1;
+    if (headerOnDisk) headerReady_ = true;
     // The request is posted only now: the event queue hands everything set above over to
     // the fetcher's thread.
     active_ = true;
     QMetaObject::invokeMethod(this, "Request", Qt::QueuedConnection);
-
-    if (variant_ == CacheName::kNewestVariant && n > CacheName::kHeaderProbe - 1) {
-        headerReady_ = true;
-        return true;
-    }
-    return false;
+    return headerOnDisk;
 }
 
 void Downloader::Finish() {

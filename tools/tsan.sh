@@ -85,7 +85,12 @@ mkdir -p "$logs"
 # halt_on_error=0: a test goes on after a report, so one run shows them all; exitcode=66
 # then fails that test. The reports are also kept in files, so that a report from a tool
 # that a test starts (velq) is counted even when the test does not look at its exit code.
-export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp second_deadlock_stack=1 history_size=4 halt_on_error=0 exitcode=66 log_path=$logs/tsan log_exe_name=1 ${TSAN_OPTIONS:-}"
+# ignore_noninstrumented_modules=1: the memory calls (memcpy, malloc, free...) that Qt,
+# FFmpeg and the sound and window system libraries make themselves are not tracked. They
+# hand data between threads under their own locks and atomics, which TSan cannot see
+# inside an uninstrumented library; the project's own accesses, and every lock taken
+# through the shim, are still tracked.
+export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp ignore_noninstrumented_modules=1 second_deadlock_stack=1 history_size=4 halt_on_error=0 exitcode=66 log_path=$logs/tsan log_exe_name=1 ${TSAN_OPTIONS:-}"
 echo "== tsan: run ctest -L '$labels'${only:+ -R '$only'} (time-outs x$scale) =="
 ctest_status=0
 ctest --test-dir "$dir" "${select[@]}" -j 1 --output-on-failure --timeout $((600 * scale)) ||
