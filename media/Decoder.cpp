@@ -17,7 +17,7 @@ Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher, QObject* parent) : QObje
         auto downloader = std::make_unique<Downloader>();
         downloader_ = downloader.get();
         fetcher_ = std::move(downloader);
-        fetcherThread_.setObjectName(QStringLiteral("fetcher"));
+        fetcherThread_.setObjectName(QStringLiteral("Downloader"));
         downloader_->moveToThread(&fetcherThread_);
         // Emitted on the fetcher's thread as it ends: its HTTP client goes with it there.
         connect(&fetcherThread_, &QThread::finished, downloader_, &Downloader::Close,
@@ -26,7 +26,7 @@ Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher, QObject* parent) : QObje
     }
 
     routine_ = std::make_unique<PlayRoutine>(requests_, *player_, *fetcher_, pictures_);
-    decoderThread_.setObjectName(QStringLiteral("decoder"));
+    decoderThread_.setObjectName(QStringLiteral("Decoder"));
     routine_->moveToThread(&decoderThread_);
     // The workers' reports reach the interface queued (they are emitted on their threads).
     connect(routine_.get(), &PlayRoutine::Started, this, &Decoder::Started);

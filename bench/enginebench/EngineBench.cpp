@@ -280,13 +280,14 @@ int EngineBench::Play() {
     Idle(200);
     std::printf("%s at %.2fx, view %dx%d\n", qPrintable(QFileInfo(options_.path).fileName()),
                 options_.rate, options_.width, options_.height);
-    // The threads of the engine, told apart by who emits what.
-    std::atomic<int> decoderTid{0}, playerTid{0};
+    // The threads of the engine: the Decoder thread is the one of that name before the
+    // play (the slice workers its graphs start take its name); the Player thread is the
+    // one that hands out the pictures.
+    int decoderTid = 0;
+    for (const auto& [tid, thread] : Threads())
+        if (thread.name == QLatin1String("Decoder")) decoderTid = tid;
+    std::atomic<int> playerTid{0};
     const int mainTid = int(syscall(SYS_gettid));
-    QObject::connect(
-        decoder_.get(), &Decoder::Started, decoder_.get(),
-        [&](const QByteArray&, int, int) { decoderTid = int(syscall(SYS_gettid)); },
-        Qt::DirectConnection);
     // On the Player thread, as each picture is handed out: how many come less than 5 ms
     // after the one before (only the Player thread touches these two).
     std::atomic<qint64> emittedBunched{0};
