@@ -51,7 +51,7 @@ bool Limit(qint64 bits) {
 
 struct Result {
     double started = -1;      // seconds from Play to Started
-    double firstPicture = -1; // to the first Paint
+    double firstPicture = -1; // to the first picture handed out
     double firstSound = -1;   // to the first decoded second of sound
     double ended = -1;        // to the end of the media
     double fetched = -1;      // to the whole file on disk

@@ -1,7 +1,6 @@
 #pragma once
 #include "media/AudioFormat.h"
 
-#include <QMetaType>
 #include <QString>
 
 // What one play needs of the learner's settings, and where it resumes. Read on the
@@ -23,4 +22,3 @@ struct PlaySettings {
     bool amono = false;
     int aamp = 0;         // amplification: the volume filter gets (aamp + 1) x gain
 };
-Q_DECLARE_METATYPE(PlaySettings)
