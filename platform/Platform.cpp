@@ -15,6 +15,7 @@ class PlatformNone final : public Platform {
 public:
     using Platform::Platform;
     void GrabMediaKey(QWidget*) override {}
+    void SetStatus(Status, const QString&) override {}
     void KeepAwake(Awake) override {}
 };
 } // namespace

@@ -39,6 +39,8 @@ void PlatformLinux::GrabMediaKey(QWidget*) {
     bus_.asyncCall(grab); // no daemon: nothing ever arrives
 }
 
+void PlatformLinux::SetStatus(Status, const QString&) {}
+
 void PlatformLinux::OnMediaPlayerKeyPressed(const QString& application, const QString& key) {
     if (application != QCoreApplication::applicationName()) return;
     if (key == QLatin1String("Play") || key == QLatin1String("Pause")) Q_EMIT MediaKey();

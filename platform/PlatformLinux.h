@@ -15,6 +15,7 @@ public:
     ~PlatformLinux() override;
 
     void GrabMediaKey(QWidget* window) override;
+    void SetStatus(Status status, const QString& title) override;
     void KeepAwake(Awake level) override;
 
 private Q_SLOTS:
