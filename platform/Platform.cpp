@@ -4,11 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
 #include "platform/PlatformLinux.h"
-#endif
-
-#ifndef Q_OS_LINUX
+#elif defined(Q_OS_WIN)
+#include "platform/PlatformWindows.h"
+#else
 namespace {
 // Does nothing: for systems without any of the services.
 class PlatformNone final : public Platform {
@@ -24,8 +24,10 @@ public:
 Platform* Platform::Get() {
     static QPointer<Platform> instance;
     if (!instance) {
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX)
         instance = new PlatformLinux(QCoreApplication::instance());
+#elif defined(Q_OS_WIN)
+        instance = new PlatformWindows(QCoreApplication::instance());
 #else
         instance = new PlatformNone(QCoreApplication::instance());
 #endif

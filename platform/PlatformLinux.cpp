@@ -1,5 +1,8 @@
 #include "platform/PlatformLinux.h"
 
+#include "platform/MprisPlayer.h"
+#include "platform/MprisRoot.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -12,12 +15,25 @@ const QString mediaKeysInterface = QStringLiteral("org.gnome.SettingsDaemon.Medi
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString screenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString mprisName = QStringLiteral("org.mpris.MediaPlayer2.orvantis");
+const QString mprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
 } // namespace
 
 PlatformLinux::PlatformLinux(QObject* parent)
-    : Platform(parent), bus_(QDBusConnection::sessionBus()) {}
+    : PlatformLinux(QDBusConnection::sessionBus(), parent) {}
+
+PlatformLinux::PlatformLinux(const QDBusConnection& bus, QObject* parent)
+    : Platform(parent), bus_(bus) {
+    mprisObject_ = new QObject(this);
+    mprisRoot_ = new MprisRoot(mprisObject_);
+    mprisPlayer_ = new MprisPlayer(mprisObject_, this, bus_);
+}
 
 PlatformLinux::~PlatformLinux() {
+    if (!playerName_.isEmpty() && bus_.isConnected()) {
+        bus_.unregisterService(playerName_);
+        bus_.unregisterObject(mprisPath);
+    }
     // The bus drops a dead client's inhibitions too; release early when we can.
     if (held_ && bus_.isConnected()) {
         bus_.call(QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
@@ -27,9 +43,11 @@ PlatformLinux::~PlatformLinux() {
     }
 }
 
-void PlatformLinux::GrabMediaKey(QWidget*) {
+void PlatformLinux::GrabMediaKey(QWidget* window) {
+    mprisRoot_->SetWindow(window);
     if (grabbed_ || !bus_.isConnected()) return;
     grabbed_ = true;
+    OfferPlayer();
     bus_.connect(mediaKeysService, mediaKeysPath, mediaKeysInterface,
                  QStringLiteral("MediaPlayerKeyPressed"), this,
                  SLOT(OnMediaPlayerKeyPressed(QString, QString)));
@@ -39,7 +57,23 @@ void PlatformLinux::GrabMediaKey(QWidget*) {
     bus_.asyncCall(grab); // no daemon: nothing ever arrives
 }
 
-void PlatformLinux::SetStatus(Status, const QString&) {}
+void PlatformLinux::OfferPlayer() {
+    if (!bus_.registerObject(mprisPath, mprisObject_, QDBusConnection::ExportAdaptors)) return;
+    // A second running copy takes the protocol's customary per-instance name.
+    const QString instance =
+        mprisName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
+    for (const QString& name : {mprisName, instance}) {
+        if (bus_.registerService(name)) {
+            playerName_ = name;
+            return;
+        }
+    }
+    bus_.unregisterObject(mprisPath);
+}
+
+void PlatformLinux::SetStatus(Status status, const QString& title) {
+    mprisPlayer_->SetStatus(status, title);
+}
 
 void PlatformLinux::OnMediaPlayerKeyPressed(const QString& application, const QString& key) {
     if (application != QCoreApplication::applicationName()) return;
