@@ -5,6 +5,8 @@
 
 MprisRoot::MprisRoot(QObject* object) : QDBusAbstractAdaptor(object) {}
 
+void MprisRoot::SetWindow(QWidget* window) { window_ = window; }
+
 QString MprisRoot::Identity() const {
     return QCoreApplication::applicationName();
 }

@@ -22,7 +22,7 @@ public:
     explicit MprisRoot(QObject* object);
 
     // The window Raise brings forward.
-    void SetWindow(QWidget* window) { window_ = window; }
+    void SetWindow(QWidget* window);
 
     QString Identity() const;
     bool CanQuit() const { return false; }
