@@ -5,16 +5,19 @@
 #   --net    a private network and mount namespace with the program's host names on loopback
 #            (a generated hosts file and test CA, see tests/net/netsetup.sh, are bound over
 #            /etc/hosts and /etc/ssl/certs)
+#   --dbus   a private session bus (dbus-daemon without service activation), its address
+#            in DBUS_SESSION_BUS_ADDRESS
 # Every service started here is stopped when the command ends.
 # The test sees ORV_TEST_TMP, a private folder removed afterwards, and XDG_* folders inside it,
 # so the program's per-user data folder is fresh for every test.
 set -uo pipefail
-want_x=0; want_pulse=0; want_net=0
+want_x=0; want_pulse=0; want_net=0; want_dbus=0
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --x) want_x=1 ;;
     --pulse) want_pulse=1 ;;
     --net) want_net=1 ;;
+    --dbus) want_dbus=1 ;;
     --) shift; break ;;
     *) echo "run-with.sh: unknown option $1" >&2; exit 2 ;;
     esac
@@ -37,6 +40,7 @@ if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
     args=()
     [[ $want_x -eq 1 ]] && args+=(--x)
     [[ $want_pulse -eq 1 ]] && args+=(--pulse)
+    [[ $want_dbus -eq 1 ]] && args+=(--dbus)
     ORV_IN_NETNS=1 ORV_NET_DIR="$netdir" unshare --net --mount --pid --fork --mount-proc bash -c '
         set -e
         ip link set lo up
@@ -99,6 +103,34 @@ if [[ $want_pulse -eq 1 ]]; then
         sleep 0.05
     done
     pactl set-default-sink out >/dev/null 2>&1 || true
+fi
+
+if [[ $want_dbus -eq 1 ]]; then
+    # Only what the test itself puts on the bus is there: no activatable services, and
+    # the socket in the private folder.
+    cat >"$ORV_TEST_TMP/bus.conf" <<EOC
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOC
+    dbus-daemon --config-file="$ORV_TEST_TMP/bus.conf" --nofork --nopidfile --print-address=8 \
+        8>"$ORV_TEST_TMP/bus.address" >"$ORV_TEST_TMP/dbus.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 200); do
+        # Written in one line; a whole one ends in a newline.
+        [[ "$(tail -c1 "$ORV_TEST_TMP/bus.address" | od -An -tx1)" == *0a* ]] && break
+        sleep 0.05
+    done
+    address="$(head -n1 "$ORV_TEST_TMP/bus.address")"
+    if [[ -z "$address" ]]; then echo "run-with.sh: dbus-daemon did not start" >&2; cat "$ORV_TEST_TMP/dbus.log" >&2; exit 1; fi
+    export DBUS_SESSION_BUS_ADDRESS="$address"
 fi
 
 "$@" &
