@@ -18,6 +18,8 @@ PKGS=(
   xvfb xauth libgl1-mesa-dri x11-utils imagemagick
   pulseaudio pulseaudio-utils sox ffmpeg sqlite3
   iproute2 openssl util-linux procps dbus xdotool
+  # the Windows platform file's syntax check
+  g++-mingw-w64-x86-64
   # fuzzing
   clang-14 libclang-rt-14-dev
 )
