@@ -1,13 +1,49 @@
 #include "window/Win.h"
 
+#include "BuildProfile.h"
+#include "app/Config.h"
 #include "app/Database.h"
+#include "app/IconTable.h"
+#include "app/PlaySetup.h"
+#include "app/TitleMetrics.h"
 #include "app/WDialog.h"
+#include "media/CacheName.h"
+#include "media/Errors.h"
+#include "media/Decoder.h"
+#include "media/PlayRequests.h"
+#include "overlays/MError.h"
+#include "platform/Platform.h"
+#include "player_ui/BButton.h"
+#include "player_ui/WFoot.h"
+#include "player_ui/WGain.h"
+#include "player_ui/WHead.h"
+#include "player_ui/WMain.h"
+#include "player_ui/WRate.h"
+#include "player_ui/WSlider.h"
+#include "window/DebugItem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QNetworkAccessManager>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+// Page Up within this many seconds of a chapter's start goes to the chapter before it,
+// as a learner pressing twice expects.
+constexpr int kChapterGrace = 3;
+} // namespace
 
 Win::Win() : QFrame(nullptr) {
     hide();
@@ -22,7 +58,122 @@ Win::Win() : QFrame(nullptr) {
     resize(900, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+
+    net_ = new QNetworkAccessManager(this);
+    TitleMetrics::Build();
+
+    grid_ = new QGridLayout(this);
+    grid_->setSpacing(1);
+    grid_->setContentsMargins(1, 1, 1, 1);
+    main_ = new WMain(this);
+    grid_->addWidget(main_, 0, 0);
+    // The sidebar's panes come with the course screens; until then it is an empty pane of
+    // the sidebar's colour that the window places and toggles.
+    side_ = new QFrame(this);
+    side_->setObjectName(QStringLiteral("side"));
+    side_->setStyleSheet(QStringLiteral("#side { background: %1 }")
+                             .arg(QLatin1String(Profile::SidebarColor)));
+    Arrange();
+
+    grip_ = new QSizeGrip(this);
+    grip_->setFixedSize(16, 16);
+
     show();
+    setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+
+    IconTable::Build();
+    decoder_ = new Decoder(nullptr, this);
+    main_->Setup(&decoder_->Pictures());
+    grip_->raise();
+
+    connect(decoder_, &Decoder::Loading, main_, &WMain::Loading);
+    connect(decoder_, &Decoder::Started, this, [this](const QByteArray& id, int w, int h) {
+        if (id == media_.id) main_->Started(shown_, w, h);
+    });
+    connect(decoder_, &Decoder::Downloading, main_->Foot(), &WFoot::SetDownloaded);
+    connect(decoder_, &Decoder::Playing, this, &Win::OnPlaying);
+    connect(decoder_, &Decoder::Error, this, &Win::OnError);
+
+    ViewSize();
+    main_->installEventFilter(this);
+
+    WireControls();
+    Config& config = *Config::Get();
+    WFoot* foot = main_->Foot();
+    foot->Gain()->Slider()->setValue(config.pgain);
+    foot->Rate()->Slider()->setValue(config.prate);
+    // Setting the control to its initial value emits nothing: give the engine the stored
+    // volume anyway, so the first play is as loud as the learner left it.
+    decoder_->SetGain(config.pgain / 100.0);
+
+    net_->setTransferTimeout(60000);
+    net_->setAutoDeleteReplies(true);
+
+    Platform* platform = Platform::Get();
+    platform->GrabMediaKey(this);
+    connect(platform, &Platform::MediaKey, this, [this] {
+        if (Play(Playback::kToggle)) activateWindow(), raise();
+    });
+    connect(platform, &Platform::PlayRequested, this, [this] {
+        if (Play(Playback::kResume)) activateWindow(), raise();
+    });
+    connect(platform, &Platform::PauseRequested, this, [this] { Play(Playback::kPause); });
+    UpdateAwake();
+
+    tick_.start(1000, Qt::CoarseTimer, this);
+    setCursor(Qt::ArrowCursor);
+
+    if (qEnvironmentVariableIsSet(DebugItem::kVariable))
+        QTimer::singleShot(0, this, &Win::PlayFromEnvironment);
+}
+
+Win::~Win() {
+    // The engine's threads end before the widgets its pictures go to.
+    delete decoder_;
+    decoder_ = nullptr;
+}
+
+void Win::WireControls() {
+    WHead* head = main_->Head();
+    connect(head->PinButton(), &QPushButton::clicked, this, [this] { SetTopmost(!topmost_); });
+    connect(head->MinButton(), &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(head->MaxButton(), &QPushButton::clicked, this, &QWidget::showMaximized);
+    connect(head->NormButton(), &QPushButton::clicked, this, &QWidget::showNormal);
+    connect(head->FullButton(), &QPushButton::clicked, this, &QWidget::showFullScreen);
+    connect(head->ExitButton(), &QPushButton::clicked, this, &QWidget::close);
+
+    WFoot* foot = main_->Foot();
+    connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(Playback::kToggle); });
+    connect(foot->SeekBar(), &QSlider::valueChanged, this, &Win::Seek);
+    connect(foot->Gain()->Slider(), &QSlider::valueChanged, this, &Win::Volume);
+    connect(foot->Rate()->Slider(), &QSlider::valueChanged, this, &Win::Rate);
+    connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
+    connect(main_->SideToggle(), &QPushButton::clicked, this, &Win::ToggleSidebar);
+
+    MError* error = main_->Error();
+    connect(error, &MError::RetryItem, this, [this] { PlayMedia(media_, shown_); });
+    connect(error, &MError::Redownload, this, [this] {
+        // The files go once the engine has let go of them; then the item plays afresh.
+        const MediaItem media = media_;
+        const ShownItem shown = shown_;
+        auto again = [this, media, shown] {
+            for (bool low : {false, true})
+                QFile::remove(folder_.filePath(CacheName::File(media.id, low)));
+            PlayMedia(media, shown);
+        };
+        Stop(false, false);
+        if (!closing_) {
+            again();
+            return;
+        }
+        auto* once = new QObject(this);
+        connect(decoder_, &Decoder::Closed, once, [once, again] {
+            delete once;
+            again();
+        });
+    });
+    connect(error, &MError::Support, this, &Win::Support);
 }
 
 bool Win::DbError(const QSqlError& error) {
@@ -37,8 +188,325 @@ bool Win::DbError(const QSqlError& error) {
     return true;
 }
 
+bool Win::Play(int command) {
+    if (!decoder_) return false;
+    main_->Activity(true);
+    playing_ = decoder_->SetPlaying(command);
+    main_->Foot()->SetPlaying(playing_);
+    UpdateAwake();
+    return playing_;
+}
+
+void Win::UpdateAwake() {
+    // A playing video keeps the machine and the screen awake, a playing sound item the
+    // machine alone; paused, stopped or idle, the machine may sleep as it likes.
+    Platform* platform = Platform::Get();
+    const bool active = playing_ && hasMedia_;
+    platform->KeepAwake(!active        ? Platform::Awake::Off
+                        : shown_.audio ? Platform::Awake::System
+                                       : Platform::Awake::Display);
+    platform->SetStatus(active      ? Platform::Status::Playing
+                        : hasMedia_ ? Platform::Status::Paused
+                                    : Platform::Status::Stopped,
+                        hasMedia_ ? shown_.name : QString());
+}
+
+void Win::Arrange() {
+    const bool wide = width() > 650;
+    if (narrow_ == (wide ? 0 : 1)) return;
+    narrow_ = wide ? 0 : 1;
+    main_->SetVertical(!wide);
+    side_->setMaximumWidth(wide ? 350 : QWIDGETSIZE_MAX);
+    grid_->removeWidget(side_);
+    if (wide)
+        grid_->addWidget(side_, 0, 1);
+    else
+        grid_->addWidget(side_, 1, 0);
+}
+
+void Win::ToggleSidebar() {
+    side_->setVisible(side_->isHidden());
+    main_->SetSidebarOpen(!side_->isHidden());
+}
+
+void Win::ShowSidebar() {
+    side_->show();
+    main_->SetSidebarOpen(true);
+}
+
+void Win::Seek(int second) {
+    decoder_->Seek(second, Playback::kJump);
+}
+
+void Win::StepSeek(int seconds, int mode) {
+    decoder_->Seek(seconds, mode);
+}
+
+void Win::Volume(int value) {
+    Config::Get()->pgain = value; // stored on close
+    decoder_->SetGain(value / 100.0);
+}
+
+void Win::Rate(int position) {
+    Config& config = *Config::Get();
+    config.prate = position; // stored on close
+    const double rate = (position + 5) / 10.0;
+    decoder_->SetRate(rate);
+    main_->Foot()->Rate()->SetRate(rate);
+    if (config.pratea || position <= 5) return;
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(tr("Understand"), [] {
+        Config::Get()->pratea = true;
+        Config::Get()->Save(QStringLiteral("pratea"), 1);
+    });
+    dialog->SetMessage(tr("Rate Computation."), true);
+}
+
+void Win::Support() {
+    const QString address = QStringLiteral("https://") + QLatin1String(Profile::WebHost) +
+                            QLatin1Char('/') + QString::fromLatin1(lid_.toHex()) +
+                            QLatin1Char('/') + QString::fromLatin1(cid_.toHex());
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void Win::SetCourse(const QString& folder, const QString& downloadBase, const QString& picture) {
+    folder_.setPath(folder);
+    decoder_->SetCourse(folder, downloadBase);
+    main_->SetCourse(picture, folder);
+}
+
+void Win::PlayMedia(const MediaItem& media, const ShownItem& shown) {
+    if (decoder_->PendingPlays() > 1) return;
+    Stop(false, false);
+    main_->Loading(0, QString());
+    media_ = media;
+    shown_ = shown;
+    hasMedia_ = true;
+    decoder_->Play(media, PlaySetup::Read(media));
+}
+
+void Win::Stop(bool keepView, bool final) {
+    Play(Playback::kPause);
+    if (!keepView) main_->ShowCoursePicture();
+    if (!hasMedia_) return;
+    // Where the learner stopped, for the next time the item plays.
+    QSqlQuery store;
+    store.prepare(QStringLiteral("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)"));
+    store.addBindValue(media_.id);
+    store.addBindValue(second_);
+    store.exec();
+    second_ = 0;
+    main_->Foot()->SetPosition(0);
+    closing_ = decoder_->Stop(final);
+    hasMedia_ = false;
+    UpdateAwake();
+}
+
+void Win::OnPlaying(int second, bool) {
+    if (second == Playback::kNewPlay) {
+        Play(Playback::kResume);
+        ShowSidebar();
+    } else if (second < 0) {
+        Play(Playback::kPause);
+        ShowSidebar();
+    } else {
+        second_ = second;
+        main_->Foot()->SetPosition(second);
+    }
+}
+
+void Win::OnError(int type, int value, const QString& text) {
+    Stop(false, false);
+    ShowSidebar();
+    main_->ShowError(type, value, text);
+}
+
+void Win::PlayFromEnvironment() {
+    MediaItem media;
+    ShownItem shown;
+    const QString path = qEnvironmentVariable(DebugItem::kVariable);
+    if (!DebugItem::Read(path, media, shown)) {
+        main_->ShowError(Err::kFileOpen, 0, QString());
+        return;
+    }
+    SetCourse(QFileInfo(path).absolutePath(), QString(), QString());
+    PlayMedia(media, shown);
+}
+
+void Win::SetTopmost(bool on) {
+    topmost_ = on;
+    Platform::Get()->SetTopmost(this, on);
+    main_->Head()->SetPinned(on);
+}
+
+void Win::ViewSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    decoder_->SetViewSize(int(std::lround(main_->width() * ratio)),
+                          int(std::lround(main_->height() * ratio)));
+}
+
+void Win::keyPressEvent(QKeyEvent* event) {
+    main_->Activity(true);
+    WFoot* foot = main_->Foot();
+    const bool full = windowState() & Qt::WindowFullScreen;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_MediaPlay:
+        Play(Playback::kToggle);
+        break;
+    case Qt::Key_BracketLeft:
+        foot->Rate()->Step(-1, true);
+        break;
+    case Qt::Key_BracketRight:
+        foot->Rate()->Step(1, true);
+        break;
+    case Qt::Key_Left:
+        StepSeek(second_ - 10, Playback::kStepBack);
+        break;
+    case Qt::Key_Right:
+        StepSeek(second_ + 10, Playback::kStepForward);
+        break;
+    case Qt::Key_Up:
+        foot->Gain()->Step(1, true);
+        break;
+    case Qt::Key_Down:
+        foot->Gain()->Step(-1, true);
+        break;
+    case Qt::Key_Escape:
+        if (full) showNormal();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (full)
+            showNormal();
+        else
+            showFullScreen();
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+    case Qt::Key_Home: {
+        if (!hasMedia_) break;
+        int target = 0;
+        if (event->key() == Qt::Key_PageDown) {
+            target = -1;
+            for (const Chapter& chapter : shown_.chapters) {
+                if (chapter.start > second_) {
+                    target = chapter.start;
+                    break;
+                }
+            }
+        } else if (event->key() == Qt::Key_PageUp) {
+            for (const Chapter& chapter : shown_.chapters)
+                if (chapter.start <= second_ - kChapterGrace) target = chapter.start;
+        }
+        if (target >= 0) Seek(target);
+        break;
+    }
+    default:
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void Win::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton)
+        StepSeek(second_ - 10, Playback::kStepBack);
+    else if (event->button() == Qt::ForwardButton)
+        StepSeek(second_ + 10, Playback::kStepForward);
+    else
+        QFrame::mouseReleaseEvent(event);
+}
+
+bool Win::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != main_) return QFrame::eventFilter(watched, event);
+    const bool full = windowState() & Qt::WindowFullScreen;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (!full) {
+                dragging_ = true;
+                anchor_ = mouse->globalPos();
+            }
+        } else {
+            dragging_ = false;
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        dragging_ = false;
+        if (mouse->button() == Qt::MiddleButton) {
+            if (full)
+                showNormal();
+            else
+                showFullScreen();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Play(Playback::kToggle);
+        return true;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (dragging_) {
+            move(pos() + mouse->globalPos() - anchor_);
+            anchor_ = mouse->globalPos();
+        }
+        return true;
+    }
+    case QEvent::Resize:
+        ViewSize();
+        return false;
+    case QEvent::Wheel: {
+        // A sideways tilt has no vertical part and leaves the volume alone.
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) main_->Foot()->Gain()->Step(delta > 0 ? 1 : -1, true);
+        return true;
+    }
+    case QEvent::HoverMove:
+        main_->Activity(true);
+        return true;
+    default:
+        return QFrame::eventFilter(watched, event);
+    }
+}
+
+void Win::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != tick_.timerId()) {
+        QFrame::timerEvent(event);
+        return;
+    }
+    setAttribute(Qt::WA_Mapped);
+    if (playing_) main_->Activity(false);
+}
+
+void Win::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (Config::Get()->ppause) Play(isActiveWindow() ? Playback::kResume : Playback::kPause);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        main_->Head()->SetState(windowState() & Qt::WindowMaximized,
+                                windowState() & Qt::WindowFullScreen);
+        main_->Activity(true);
+    }
+    QFrame::changeEvent(event);
+}
+
+void Win::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    grip_->move(width() - grip_->width(), height() - grip_->height());
+    Arrange();
+}
+
 void Win::closeEvent(QCloseEvent* event) {
     event->ignore();
     hide();
+    QCoreApplication::processEvents();
+    Stop(true, true);
+    Config& config = *Config::Get();
+    config.Save(QStringLiteral("prate"), config.prate);
+    config.Save(QStringLiteral("pgain"), config.pgain);
     QCoreApplication::quit();
 }

@@ -1,6 +1,7 @@
 #include "window/Win.h"
 
 #include "BuildProfile.h"
+#include "app/Config.h"
 #include "app/Database.h"
 #include "app/Start.h"
 #include "app/WDialog.h"
@@ -20,6 +21,7 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
         qApp->setStyleSheet(Start::StyleSheet());
         QVERIFY(Database::Open());
+        config_ = std::make_unique<Config>();
     }
 
     void shownFramelessAndBlack() {
@@ -108,6 +110,9 @@ private Q_SLOTS:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(QFile::exists(Database::FilePath()));
     }
+
+private:
+    std::unique_ptr<Config> config_;
 };
 
 QTEST_MAIN(WinTest)

@@ -1,0 +1,92 @@
+#pragma once
+#include "player_ui/ShownItem.h"
+
+#include <QIcon>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class BButton;
+class MError;
+class MLoad;
+class MVideo;
+class PictureBox;
+class WFoot;
+class WHead;
+class WLogo;
+
+// The video area: the video surface with everything that lies over it (header and foot
+// bars, logo screen, sidebar toggle, loading and error overlays). It decides which of
+// them shows, fits the video into the area keeping its aspect ratio, and hides the bars
+// after a few idle seconds. Interface thread only.
+class WMain final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WMain(QWidget* parent = nullptr);
+    ~WMain() override;
+
+    // Builds the overlays and the foot bar; called once by the window after construction.
+    // pictures: where the engine leaves its pictures for the surface.
+    void Setup(PictureBox* pictures);
+
+    // A course opens: picture is the course's picture file in folder (may be empty). The
+    // surface is rebuilt here, and only here, when the video settings have changed.
+    void SetCourse(const QString& picture, const QString& folder);
+    // The engine started item with a video of width x height (0 x 0: no video).
+    void Started(const ShownItem& item, int width, int height);
+    void Loading(double fraction, const QString& text);
+    void ShowError(int type, int value, const QString& text);
+    void ShowCoursePicture();
+    void ShowLogo();
+    void HideOverlays();
+
+    void SetSidebarOpen(bool open);
+    void SetVertical(bool vertical);
+    // reset: the learner did something (true) or a second passed idle (false).
+    void Activity(bool reset);
+
+    WHead* Head() const { return head_; }
+    WFoot* Foot() const { return foot_; }
+    MError* Error() const { return error_; }
+    MLoad* Load() const { return load_; }
+    WLogo* Logo() const { return logo_; }
+    BButton* SideToggle() const { return toggle_; }
+    MVideo* Surface() const { return surface_.get(); }
+    bool MediaActive() const { return mediaActive_; }
+    int IdleTicks() const { return idle_; }
+    // Where the surface goes in an area of size for a video of videoSize.
+    static QRect Fit(const QSize& area, const QSize& videoSize);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+    void SetSidebarIcons();
+    void BuildSurface();
+
+    bool ready_ = false;
+    bool vertical_ = false;
+    bool sidebarOpen_ = true;
+    bool mediaActive_ = false;
+    int idle_ = 0;
+    QSize video_{1280, 720};
+    QString coursePicture_;
+    QString courseFolder_;
+
+    std::unique_ptr<MVideo> surface_;
+    bool surfaceBuilt_ = false;
+    bool surfaceGpu_ = false;
+    bool surfaceHwd_ = false;
+    int surfaceQuality_ = 0;
+    PictureBox* pictures_ = nullptr;
+
+    QIcon sideIcons_[3]; // closed, open, open below the video
+    WLogo* logo_ = nullptr;
+    WHead* head_ = nullptr;
+    WFoot* foot_ = nullptr;
+    MLoad* load_ = nullptr;
+    MError* error_ = nullptr;
+    BButton* toggle_ = nullptr;
+};

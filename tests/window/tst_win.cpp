@@ -1,0 +1,407 @@
+// The main window with a real engine: items generated with ffmpeg play into a PulseAudio
+// null sink under a private X server, and the desktop's services are small peers on a
+// private session bus.
+#include "window/Win.h"
+
+#include "BuildProfile.h"
+#include "Rig.h"
+#include "app/Config.h"
+#include "app/Database.h"
+#include "app/Start.h"
+#include "app/WDialog.h"
+#include "media/Decoder.h"
+#include "platform/Platform.h"
+#include "player_ui/BButton.h"
+#include "player_ui/WFoot.h"
+#include "player_ui/WGain.h"
+#include "player_ui/WHead.h"
+#include "player_ui/WMain.h"
+#include "player_ui/WRate.h"
+#include "player_ui/WSlider.h"
+#include "media/MVideo.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QStringList Clip(const QString& video, int seconds) {
+    return {"-f",  "lavfi",   "-i",  video, "-f",      "lavfi",   "-i",  "sine=frequency=1000:sample_rate=48000",
+            "-t",  QString::number(seconds), "-c:v", "libx264", "-bf", "0",   "-g",      "25",
+            "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"};
+}
+
+const QString kMpris = QStringLiteral("org.mpris.MediaPlayer2.orvantis");
+const QString kMprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
+} // namespace
+
+// The screen saver a desktop session has: counts what is held.
+class Saver final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QSet<uint> held;
+public Q_SLOTS:
+    uint Inhibit(const QString&, const QString&) {
+        held.insert(next_);
+        return next_++;
+    }
+    void UnInhibit(uint cookie) { held.remove(cookie); }
+
+private:
+    uint next_ = 1;
+};
+
+class WinPlayTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
+        qApp->setStyleSheet(Start::StyleSheet());
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
+        QVERIFY(daemon_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), 20000);
+        const QByteArray address = daemon_.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        peers_ = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("peers")));
+        QVERIFY(peers_->registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver_,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(peers_->registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+
+        QVERIFY(Database::Open());
+        config_ = std::make_unique<Config>();
+        config_->pcont = false;
+        config_->pratea = true;
+
+        video_ = Rig::Make(21, Clip(QStringLiteral("testsrc=size=320x180:rate=25"), 40), false);
+        audio_ = Rig::Make(22,
+                           {"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=48000", "-t",
+                            "40", "-c:a", "aac"},
+                           true);
+        QVERIFY(video_.size[0] > 0 && audio_.size[0] > 0);
+        videoShown_.id = video_.id;
+        videoShown_.name = QStringLiteral("Lesson one");
+        videoShown_.duration = 40;
+        videoShown_.chapters = {{QStringLiteral("Intro"), 0},
+                                {QStringLiteral("Middle"), 10},
+                                {QStringLiteral("End"), 20}};
+        audioShown_.id = audio_.id;
+        audioShown_.name = QStringLiteral("Talk");
+        audioShown_.duration = 40;
+        audioShown_.audio = true;
+    }
+
+    void cleanupTestCase() {
+        peers_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("peers"));
+        daemon_.terminate();
+        daemon_.waitForFinished(10000);
+    }
+
+    void init() {
+        config_->pratea = true;
+        config_->prate = 5;
+        config_->pgain = 50;
+        config_->ppause = false;
+    }
+
+    void arrangement_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("600: below") << 600 << false;
+        QTest::newRow("650: still below") << 650 << false;
+        QTest::newRow("700: beside") << 700 << true;
+    }
+    void arrangement() {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        // From the other arrangement, so that the change itself is seen.
+        win.resize(beside ? 600 : 700, 600);
+        QTRY_COMPARE(win.Narrow(), beside);
+        win.resize(width, 600);
+        QTRY_COMPARE(win.width(), width);
+        QTRY_COMPARE(win.Narrow(), !beside);
+        win.layout()->activate();
+        const QRect video = win.Main()->geometry();
+        const QRect side = win.Side()->geometry();
+        QVERIFY2(win.Side()->isVisible(), "the sidebar shows");
+        if (beside) {
+            QCOMPARE(win.Side()->maximumWidth(), 350);
+            QVERIFY(side.left() > video.right());
+            QCOMPARE(side.top(), video.top());
+        } else {
+            QCOMPARE(win.Side()->maximumWidth(), QWIDGETSIZE_MAX);
+            QVERIFY(side.top() > video.bottom());
+            QCOMPARE(side.left(), video.left());
+            QCOMPARE(side.width(), video.width());
+        }
+    }
+
+    void videoFit_data() {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QSize>("video");
+        QTest::addColumn<QRect>("surface");
+        QTest::newRow("wide area") << QSize(900, 600) << QSize(1280, 720) << QRect(0, 47, 900, 506);
+        QTest::newRow("low area") << QSize(900, 400) << QSize(1280, 720) << QRect(94, 0, 711, 400);
+        QTest::newRow("portrait video") << QSize(900, 600) << QSize(720, 1280) << QRect(281, 0, 338, 600);
+        QTest::newRow("exact") << QSize(640, 360) << QSize(1280, 720) << QRect(0, 0, 640, 360);
+    }
+    void videoFit() {
+        QFETCH(QSize, area);
+        QFETCH(QSize, video);
+        QFETCH(QRect, surface);
+        QCOMPARE(WMain::Fit(area, video), surface);
+    }
+
+    // A sound item after a video: no surface, and the fit keeps the video's proportions.
+    void audioItemShowsNoSurface() {
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QTRY_VERIFY(win.Main()->Surface()->Widget()->isVisible());
+        QCOMPARE(win.Main()->Surface()->VideoSize(), QSize(320, 180));
+        QVERIFY(PlayUntilStarted(win, audio_, audioShown_));
+        QTRY_VERIFY(!win.Main()->Surface()->Widget()->isVisible());
+        QVERIFY(win.Main()->Foot()->isVisible());
+        QCOMPARE(win.Main()->Surface()->Widget()->geometry(),
+                 WMain::Fit(win.Main()->size(), QSize(320, 180)));
+        win.Stop(true, true);
+    }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("from");  // second to seek to first, or -1
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("expected"); // seconds: give or take one for the 10 s steps
+        QTest::newRow("Space pauses") << int(Qt::Key_Space) << -1 << "playing" << 0;
+        QTest::newRow("media key pauses") << int(Qt::Key_MediaPlay) << -1 << "playing" << 0;
+        QTest::newRow("[ is 0.1x slower") << int(Qt::Key_BracketLeft) << -1 << "rate" << 4;
+        QTest::newRow("] is 0.1x faster") << int(Qt::Key_BracketRight) << -1 << "rate" << 6;
+        QTest::newRow("Up is louder") << int(Qt::Key_Up) << -1 << "gain" << 51;
+        QTest::newRow("Down is softer") << int(Qt::Key_Down) << -1 << "gain" << 49;
+        QTest::newRow("Return: full screen") << int(Qt::Key_Return) << -1 << "full" << 1;
+        QTest::newRow("Escape outside full screen: nothing") << int(Qt::Key_Escape) << -1 << "full" << 0;
+        QTest::newRow("Left: 10 s back") << int(Qt::Key_Left) << 15 << "second" << 5;
+        QTest::newRow("Right: 10 s on") << int(Qt::Key_Right) << 15 << "second" << 25;
+        QTest::newRow("Page Down: next chapter") << int(Qt::Key_PageDown) << 12 << "second" << 20;
+        QTest::newRow("Page Up: this chapter's start") << int(Qt::Key_PageUp) << 15 << "second" << 10;
+        QTest::newRow("Page Up near a start: the one before") << int(Qt::Key_PageUp) << 11 << "second" << 0;
+        QTest::newRow("Home: the start") << int(Qt::Key_Home) << 15 << "second" << 0;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, from);
+        QFETCH(QString, what);
+        QFETCH(int, expected);
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        if (from >= 0) {
+            QVERIFY(SeekTo(win, from));
+        }
+        QList<int> seeks; // seconds reported after a seek
+        connect(win.Engine(), &Decoder::Playing, &win,
+                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        QTest::keyClick(&win, Qt::Key(key));
+        WFoot* foot = win.Main()->Foot();
+        if (what == QLatin1String("playing")) {
+            QCOMPARE(int(win.Playing()), expected);
+            QCOMPARE(foot->PlayButton()->IconName(), QStringLiteral("play"));
+        } else if (what == QLatin1String("rate")) {
+            QCOMPARE(foot->Rate()->Slider()->value(), expected);
+            QCOMPARE(config_->prate, expected);
+        } else if (what == QLatin1String("gain")) {
+            QCOMPARE(foot->Gain()->Slider()->value(), expected);
+            QCOMPARE(config_->pgain, expected);
+        } else if (what == QLatin1String("full")) {
+            QTRY_COMPARE(bool(win.windowState() & Qt::WindowFullScreen), bool(expected));
+            if (expected) {
+                QTest::keyClick(&win, Qt::Key_Escape);
+                QTRY_VERIFY(!(win.windowState() & Qt::WindowFullScreen));
+            }
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
+            // The 10 s steps land on a key picture next to the target.
+            const int slack = key == Qt::Key_Left || key == Qt::Key_Right ? 1 : 0;
+            QVERIFY2(qAbs(seeks.first() - expected) <= slack,
+                     qPrintable(QString::number(seeks.first())));
+        }
+        win.Stop(true, true);
+    }
+
+    // The bars go on the third idle tick while playing and come back with the mouse; in
+    // full screen the pointer goes with them.
+    void barsHideWhenIdle() {
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        WMain* main = win.Main();
+        QTRY_VERIFY(main->Foot()->isVisible() && main->Head()->isVisible());
+        win.showFullScreen();
+        QTRY_VERIFY(win.windowState() & Qt::WindowFullScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(!main->Foot()->isVisible() && !main->Head()->isVisible(), 10000);
+        QCOMPARE(main->cursor().shape(), Qt::BlankCursor);
+        QTest::mouseMove(main, QPoint(100, 100));
+        QTest::mouseMove(main, QPoint(120, 110));
+        QTRY_VERIFY(main->Foot()->isVisible() && main->Head()->isVisible());
+        QCOMPARE(main->cursor().shape(), Qt::ArrowCursor);
+        win.Stop(true, true);
+    }
+
+    // Faster than 1.0x warns at every change until "Understand", and never again after it,
+    // also in the next run (a new configuration read from the database).
+    void rateWarningUntilUnderstood() {
+        config_->pratea = false;
+        config_->Save(QStringLiteral("pratea"), 0);
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WSlider* rate = win.Main()->Foot()->Rate()->Slider();
+        rate->setValue(10);
+        QCOMPARE(win.Main()->Foot()->Rate()->Label()->text(), QStringLiteral("1.5x"));
+        QTRY_COMPARE(Dialogs(win).size(), 1);
+        rate->setValue(4); // slower: no warning
+        rate->setValue(11);
+        QTRY_COMPARE(Dialogs(win).size(), 2);
+        QPushButton* understand = Dialogs(win).last()->findChild<QPushButton*>();
+        QCOMPARE(understand->text(), QStringLiteral("Understand"));
+        QTest::mouseClick(understand, Qt::LeftButton);
+        QVERIFY(config_->pratea);
+        for (WDialog* d : Dialogs(win)) d->close();
+        QTRY_COMPARE(Dialogs(win).size(), 0);
+        rate->setValue(15);
+        QTest::qWait(200);
+        QCOMPARE(Dialogs(win).size(), 0);
+        QCOMPARE(Stored(QStringLiteral("pratea")), QStringLiteral("1"));
+    }
+
+    // Playing keeps the session awake; pausing lets it go. The desktop's play/pause control
+    // toggles the item and sees its state.
+    void awakeAndDesktopControls() {
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QTRY_COMPARE(saver_.held.size(), 1);
+        QCOMPARE(Status(), QStringLiteral("Playing"));
+
+        QDBusMessage toggle = QDBusMessage::createMethodCall(
+            kMpris, kMprisPath, QStringLiteral("org.mpris.MediaPlayer2.Player"),
+            QStringLiteral("PlayPause"));
+        QVERIFY(peers_->call(toggle).type() != QDBusMessage::ErrorMessage);
+        QTRY_VERIFY(!win.Playing());
+        QTRY_VERIFY(saver_.held.isEmpty());
+        QTRY_COMPARE(Status(), QStringLiteral("Paused"));
+        QVERIFY(peers_->call(toggle).type() != QDBusMessage::ErrorMessage);
+        QTRY_VERIFY(win.Playing());
+        QTRY_COMPARE(Status(), QStringLiteral("Playing"));
+        QTRY_COMPARE(saver_.held.size(), 1);
+
+        // A sound item keeps the session awake too.
+        QVERIFY(PlayUntilStarted(win, audio_, audioShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QTRY_COMPARE(saver_.held.size(), 1);
+        win.Play(0);
+        QTRY_VERIFY(saver_.held.isEmpty());
+        win.Stop(true, false);
+        QTRY_COMPARE(Status(), QStringLiteral("Stopped"));
+        win.Stop(true, true);
+    }
+
+    // Closing stores the rate and the volume; the next window starts with them, and the
+    // engine gets the stored volume even when it equals the control's first value.
+    void closeStoresRateAndVolume() {
+        {
+            Win win;
+            QVERIFY(QTest::qWaitForWindowExposed(&win));
+            win.Main()->Foot()->Gain()->Slider()->setValue(70);
+            win.Main()->Foot()->Rate()->Slider()->setValue(15);
+            win.close();
+            QVERIFY(!win.isVisible());
+        }
+        QCOMPARE(Stored(QStringLiteral("pgain")), QStringLiteral("70"));
+        QCOMPARE(Stored(QStringLiteral("prate")), QStringLiteral("15"));
+        config_ = std::make_unique<Config>(); // the next run
+        Win next;
+        QCOMPARE(next.Main()->Foot()->Gain()->Slider()->value(), 70);
+        QCOMPARE(next.Main()->Foot()->Rate()->Slider()->value(), 15);
+        QCOMPARE(next.Main()->Foot()->Rate()->Label()->text(), QStringLiteral("2.0x"));
+        next.Stop(true, true);
+    }
+
+private:
+    bool PlayUntilStarted(Win& win, const MediaItem& media, const ShownItem& shown) {
+        bool started = false;
+        QMetaObject::Connection c = connect(win.Engine(), &Decoder::Started, &win,
+                                            [&](const QByteArray& id) { started = id == media.id; });
+        win.PlayMedia(media, shown);
+        const bool ok = Rig::WaitFor([&] { return started && win.Main()->MediaActive(); }, 30000);
+        disconnect(c);
+        return ok;
+    }
+
+    bool SeekTo(Win& win, int second) {
+        bool there = false;
+        QMetaObject::Connection c = connect(win.Engine(), &Decoder::Playing, &win,
+                                            [&](int s, bool afterSeek) {
+                                                if (afterSeek && s == second) there = true;
+                                            });
+        win.Seek(second);
+        const bool ok = Rig::WaitFor([&] { return there; }, 20000);
+        disconnect(c);
+        return ok;
+    }
+
+    static QList<WDialog*> Dialogs(Win& win) {
+        QList<WDialog*> open;
+        for (WDialog* d : win.findChildren<WDialog*>())
+            if (d->isVisible()) open << d;
+        return open;
+    }
+
+    static QString Stored(const QString& key) {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("SELECT val FROM configs WHERE key = ?"));
+        q.addBindValue(key);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
+
+    QString Status() {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kMpris, kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
+        const QDBusReply<QVariant> reply = peers_->call(get);
+        return reply.isValid() ? reply.value().toString() : QString();
+    }
+
+    QProcess daemon_;
+    std::unique_ptr<QDBusConnection> peers_;
+    Saver saver_;
+    std::unique_ptr<Config> config_;
+    MediaItem video_;
+    MediaItem audio_;
+    ShownItem videoShown_;
+    ShownItem audioShown_;
+};
+
+QTEST_MAIN(WinPlayTest)
+#include "tst_win.moc"
