@@ -5,13 +5,11 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWidget>
 #include <QtTest>
 
-// The desktop services a session has, played by small peers on a private session bus:
-// this machine runs no screen saver or settings daemon.
+// The desktop services a session has, played by small peers on the private session bus
+// that run-with.sh --dbus provides: this machine runs no screen saver or settings daemon.
 class FakeScreenSaver final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
@@ -52,19 +50,9 @@ class PlatformTest final : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
-        QVERIFY(daemon_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), 20000);
-        const QByteArray address = daemon_.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus: run with --dbus");
         peers_ = new QDBusConnection(
-            QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("peers")));
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("peers")));
         QVERIFY(peers_->isConnected());
         QVERIFY(peers_->registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver_,
                                        QDBusConnection::ExportAllSlots));
@@ -73,16 +61,11 @@ private Q_SLOTS:
             QStringLiteral("/org/gnome/SettingsDaemon/MediaKeys"), &keys_,
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
         QVERIFY(peers_->registerService(QStringLiteral("org.gnome.SettingsDaemon.MediaKeys")));
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
     }
 
     void cleanupTestCase() {
         delete peers_;
         QDBusConnection::disconnectFromBus(QStringLiteral("peers"));
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.terminate();
-            daemon_.waitForFinished(10000);
-        }
     }
 
     void keepAwakeHoldsOneInhibitionWhilePlaying() {
@@ -161,7 +144,6 @@ private Q_SLOTS:
     }
 
 private:
-    QProcess daemon_;
     QDBusConnection* peers_ = nullptr;
     FakeScreenSaver saver_;
     FakeMediaKeys keys_;
