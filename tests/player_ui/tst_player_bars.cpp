@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -142,6 +143,13 @@ private Q_SLOTS:
         QCOMPARE(foot.PlayButton()->IconName(), QStringLiteral("pause"));
         foot.SetPlaying(false);
         QCOMPARE(foot.PlayButton()->IconName(), QStringLiteral("play"));
+        // The icon comes from the SVG resource and draws at the button's size.
+        const QImage icon = foot.PlayButton()->icon().pixmap(20, 20).toImage();
+        int dots = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                dots += qAlpha(icon.pixel(x, y)) > 0;
+        QVERIFY(dots > 20);
     }
 
     void headButtonsFollowWindowState_data() {

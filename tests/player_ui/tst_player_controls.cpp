@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -173,6 +174,33 @@ private Q_SLOTS:
         QCOMPARE(slider->value(), atMark);
         QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, QPoint(550, 10));
         QCOMPARE(slider->value(), atMark);
+    }
+
+    void chapterTip_data() {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("left edge") << 600 << 0 << "a";
+        QTest::newRow("just before the second") << 600 << 58 << "a";
+        QTest::newRow("on the second") << 600 << 60 << "b";
+        QTest::newRow("right edge") << 600 << 599 << "c";
+        // Chapters listed before the duration is known must not divide by zero.
+        QTest::newRow("no duration yet") << 0 << 300 << "a";
+    }
+    void chapterTip() {
+        QFETCH(int, maximum);
+        QFETCH(int, x);
+        QFETCH(QString, tip);
+        auto slider = seekBar(600);
+        slider->setMaximum(maximum);
+        slider->SetChapters(
+            {{QStringLiteral("a"), 0}, {QStringLiteral("b"), 60}, {QStringLiteral("c"), 300}});
+        QVERIFY(QTest::qWaitForWindowExposed(slider.get()));
+        const QPoint at(x, 10);
+        QHelpEvent help(QEvent::ToolTip, at, slider->mapToGlobal(at));
+        QVERIFY(QApplication::sendEvent(slider.get(), &help));
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), tip, 5000);
+        QToolTip::hideText();
     }
 
     void nothingDownloadedWithoutRange() {
