@@ -5,7 +5,9 @@
 
 MprisRoot::MprisRoot(QObject* object) : QDBusAbstractAdaptor(object) {}
 
-void MprisRoot::SetWindow(QWidget* window) { window_ = window; }
+void MprisRoot::SetWindow(QWidget* window) {
+    window_ = window;
+}
 
 QString MprisRoot::Identity() const {
     return QCoreApplication::applicationName();
