@@ -4,6 +4,7 @@
 #include "media/Errors.h"
 
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -85,8 +86,8 @@ QPixmap renderPicture(const QString& path) {
 MError::MError(QWidget* parent)
     : QFrame(parent), errorPicture_(renderPicture(QStringLiteral(":/img/error.svg"))),
       noticePicture_(renderPicture(QStringLiteral(":/img/errory.svg"))) {
-    // Without an alignment the layout centres the box once it reaches its largest size.
-    auto* outer = new QVBoxLayout(this);
+    // A grid spreads the room its cell cannot take evenly around it: the box is centred.
+    auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new QWidget(this);
     box->setMaximumSize(350, 210);
@@ -104,6 +105,8 @@ MError::MError(QWidget* parent)
 
     message_ = new QLabel(box);
     message_->setWordWrap(true);
+    // Some messages are a server's own words: never read them as markup.
+    message_->setTextFormat(Qt::PlainText);
     message_->setAlignment(Qt::AlignCenter);
     message_->setStyleSheet(QStringLiteral("font-size: 14px"));
     layout->addWidget(message_);

@@ -5,14 +5,15 @@
 #include "overlays/WLoad.h"
 
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 MLoad::MLoad(QWidget* parent) : QFrame(parent) {
-    // Without an alignment the layout centres the box once it reaches its largest size.
-    auto* outer = new QVBoxLayout(this);
+    // A grid spreads the room its cell cannot take evenly around it: the box is centred.
+    auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new QWidget(this);
     box->setMaximumSize(350, 210);
@@ -29,6 +30,8 @@ MLoad::MLoad(QWidget* parent) : QFrame(parent) {
 
     notice_ = new QLabel(box);
     notice_->setAlignment(Qt::AlignCenter);
+    // The fetcher's words, never markup.
+    notice_->setTextFormat(Qt::PlainText);
     notice_->setStyleSheet(QStringLiteral("font-size: 14px"));
     notice_->setVisible(false);
     layout->addWidget(notice_);

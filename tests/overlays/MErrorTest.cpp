@@ -150,6 +150,9 @@ private Q_SLOTS:
         QVERIFY(btns);
         QCOMPARE(btns->parentWidget()->objectName(), QStringLiteral("Foot"));
         QCOMPARE(btns->cursor().shape(), Qt::PointingHandCursor);
+        QWidget* box = btns->parentWidget()->parentWidget();
+        error_->Display(Err::kFileRead, 99, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(box->geometry(), QRect(225, 195, 350, 210), 5000);
 
         error_->ShowHelp(QStringLiteral("All of them."), QStringLiteral("a"), 63,
                          QStringLiteral("Err Help"));
