@@ -24,7 +24,7 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusVariant>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -67,13 +67,9 @@ private Q_SLOTS:
     void initTestCase() {
         QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
         qApp->setStyleSheet(Start::StyleSheet());
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
-        QVERIFY(daemon_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), 20000);
-        const QByteArray address = daemon_.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        // run-with.sh --dbus gives the test its own session bus.
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        QVERIFY(!address.isEmpty());
         peers_ = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("peers")));
         QVERIFY(peers_->registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver_,
@@ -106,8 +102,6 @@ private Q_SLOTS:
     void cleanupTestCase() {
         peers_.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("peers"));
-        daemon_.terminate();
-        daemon_.waitForFinished(10000);
     }
 
     void init() {
@@ -306,11 +300,11 @@ private Q_SLOTS:
         QDBusMessage toggle = QDBusMessage::createMethodCall(
             kMpris, kMprisPath, QStringLiteral("org.mpris.MediaPlayer2.Player"),
             QStringLiteral("PlayPause"));
-        QVERIFY(peers_->call(toggle).type() != QDBusMessage::ErrorMessage);
+        QVERIFY(peers_->call(toggle, QDBus::BlockWithGui).type() != QDBusMessage::ErrorMessage);
         QTRY_VERIFY(!win.Playing());
         QTRY_VERIFY(saver_.held.isEmpty());
         QTRY_COMPARE(Status(), QStringLiteral("Paused"));
-        QVERIFY(peers_->call(toggle).type() != QDBusMessage::ErrorMessage);
+        QVERIFY(peers_->call(toggle, QDBus::BlockWithGui).type() != QDBusMessage::ErrorMessage);
         QTRY_VERIFY(win.Playing());
         QTRY_COMPARE(Status(), QStringLiteral("Playing"));
         QTRY_COMPARE(saver_.held.size(), 1);
@@ -389,11 +383,11 @@ private:
             kMpris, kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"));
         get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
-        const QDBusReply<QVariant> reply = peers_->call(get);
-        return reply.isValid() ? reply.value().toString() : QString();
+        const QDBusMessage reply = peers_->call(get, QDBus::BlockWithGui);
+        if (reply.type() != QDBusMessage::ReplyMessage) return reply.errorMessage(); // shown by the failing compare
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
     }
 
-    QProcess daemon_;
     std::unique_ptr<QDBusConnection> peers_;
     Saver saver_;
     std::unique_ptr<Config> config_;
