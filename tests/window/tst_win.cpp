@@ -11,6 +11,8 @@
 #include "app/WDialog.h"
 #include "media/Decoder.h"
 #include "platform/Platform.h"
+#include "overlays/MError.h"
+#include "media/Errors.h"
 #include "player_ui/BButton.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WGain.h"
@@ -237,6 +239,171 @@ private Q_SLOTS:
             QVERIFY2(qAbs(seeks.first() - expected) <= slack,
                      qPrintable(QString::number(seeks.first())));
         }
+        win.Stop(true, true);
+    }
+
+    void mouse_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("double click pauses") << "double" << "playing" << 0;
+        QTest::newRow("middle click: full screen") << "middle" << "full" << 1;
+        QTest::newRow("wheel up is louder") << "wheel+" << "gain" << 51;
+        QTest::newRow("wheel down is softer") << "wheel-" << "gain" << 49;
+        QTest::newRow("sideways tilt changes nothing") << "tilt" << "gain" << 50;
+        QTest::newRow("back button: 10 s back") << "back" << "second" << 5;
+        QTest::newRow("forward button: 10 s on") << "forward" << "second" << 25;
+        QTest::newRow("left drag moves the window") << "drag" << "moved" << 1;
+    }
+    void mouse() {
+        QFETCH(QString, action);
+        QFETCH(QString, what);
+        QFETCH(int, expected);
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        if (what == QLatin1String("second")) QVERIFY(SeekTo(win, 15));
+        QList<int> seeks;
+        connect(win.Engine(), &Decoder::Playing, &win,
+                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        WMain* main = win.Main();
+        const QPoint at(200, 200);
+        const QPoint start = win.pos();
+        auto wheel = [&](QPoint delta) {
+            QWheelEvent event(at, main->mapToGlobal(at), QPoint(), delta, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(main, &event);
+        };
+        if (action == QLatin1String("double")) {
+            QTest::mouseDClick(main, Qt::LeftButton, Qt::NoModifier, at);
+        } else if (action == QLatin1String("middle")) {
+            QTest::mouseClick(main, Qt::MiddleButton, Qt::NoModifier, at);
+        } else if (action == QLatin1String("wheel+")) {
+            wheel(QPoint(0, 120));
+        } else if (action == QLatin1String("wheel-")) {
+            wheel(QPoint(0, -120));
+        } else if (action == QLatin1String("tilt")) {
+            wheel(QPoint(120, 0));
+            wheel(QPoint(-120, 0));
+        } else if (action == QLatin1String("back")) {
+            QTest::mouseClick(&win, Qt::BackButton, Qt::NoModifier, at);
+        } else if (action == QLatin1String("forward")) {
+            QTest::mouseClick(&win, Qt::ForwardButton, Qt::NoModifier, at);
+        } else if (action == QLatin1String("drag")) {
+            // The pointer's global position drives the drag.
+            const QPoint global = main->mapToGlobal(at);
+            auto send = [&](QEvent::Type type, QPoint to, Qt::MouseButton button,
+                            Qt::MouseButtons held) {
+                QMouseEvent event(type, at, to, button, held, Qt::NoModifier);
+                QApplication::sendEvent(main, &event);
+            };
+            send(QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, global + QPoint(10, 5), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, global + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, global + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+        }
+        if (what == QLatin1String("playing")) {
+            QCOMPARE(int(win.Playing()), expected);
+        } else if (what == QLatin1String("full")) {
+            QTRY_VERIFY(win.windowState() & Qt::WindowFullScreen);
+            QVERIFY(main->Head()->NormButton()->isVisibleTo(main->Head()));
+            QVERIFY(!main->Head()->FullButton()->isVisibleTo(main->Head()));
+            QTest::mouseClick(main, Qt::MiddleButton, Qt::NoModifier, at);
+            QTRY_VERIFY(!(win.windowState() & Qt::WindowFullScreen));
+        } else if (what == QLatin1String("gain")) {
+            QCOMPARE(main->Foot()->Gain()->Slider()->value(), expected);
+        } else if (what == QLatin1String("second")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
+            QVERIFY2(qAbs(seeks.first() - expected) <= 1, qPrintable(QString::number(seeks.first())));
+        } else {
+            QTRY_COMPARE(win.pos(), start + QPoint(30, 20));
+        }
+        win.Stop(true, true);
+    }
+
+    // With pause-on-leave, another window taking the focus pauses the item and coming back
+    // resumes it, also after a pause by hand.
+    void pauseWhileInactive() {
+        config_->ppause = true;
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        win.activateWindow();
+        QTRY_VERIFY(win.isActiveWindow());
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QWidget other;
+        other.resize(200, 200);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QTRY_VERIFY(!win.Playing());
+        win.activateWindow();
+        QTRY_VERIFY(win.isActiveWindow());
+        QTRY_VERIFY(win.Playing());
+        win.Play(0); // by hand
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        win.activateWindow();
+        QTRY_VERIFY(win.isActiveWindow());
+        QTRY_VERIFY(win.Playing());
+        win.Stop(true, true);
+    }
+
+    // The pin keeps the window above others and shows it; twice gives normal stacking.
+    void pinAndWindowButtons() {
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WHead* head = win.Main()->Head();
+        QTest::mouseClick(head->PinButton(), Qt::LeftButton);
+        QTRY_VERIFY(win.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(head->PinButton()->IconName(), QStringLiteral("pin_on"));
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QCOMPARE(win.size(), QSize(900, 600));
+        QTest::mouseClick(head->PinButton(), Qt::LeftButton);
+        QTRY_VERIFY(!(win.windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(head->PinButton()->IconName(), QStringLiteral("pin"));
+        QTest::mouseClick(head->FullButton(), Qt::LeftButton);
+        QTRY_VERIFY(win.windowState() & Qt::WindowFullScreen);
+        QTest::mouseClick(head->NormButton(), Qt::LeftButton);
+        QTRY_VERIFY(!(win.windowState() & Qt::WindowFullScreen));
+        QVERIFY(!head->NormButton()->isVisibleTo(head));
+    }
+
+    // An engine error stops the item and shows the catalogue entry over the video; Retry
+    // plays the item again.
+    void engineErrorShowsTheOverlay() {
+        MediaItem broken = video_;
+        broken.id = QByteArray(11, '\x5a') + char(23);
+        const QString copy = Rig::Folder() + QLatin1Char('/') + QString::fromLatin1(broken.id.toHex()) +
+                             QStringLiteral(".velq");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(Rig::PathOf(video_), copy));
+        QVERIFY(Rig::Patch(copy, 0, QByteArray(1, '\x09'))); // a variant this program cannot read
+        ShownItem shown = videoShown_;
+        shown.id = broken.id;
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        int errors = 0;
+        connect(win.Engine(), &Decoder::Error, &win, [&errors] { ++errors; });
+        win.ToggleSidebar();
+        QVERIFY(win.Side()->isHidden());
+        win.PlayMedia(broken, shown);
+        QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 20000);
+        MError* error = win.Main()->Error();
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->Message(), QStringLiteral("DL UpReq."));
+        QVERIFY(!win.Main()->Foot()->isVisible());
+        QVERIFY(win.Side()->isVisible());
+        QVERIFY(!win.Playing());
+        error->Display(Err::kFileRead, 5, QString());
+        QTest::mouseClick(error->Button(MError::kRetryItem), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(errors, 2, 20000);
+        QTRY_VERIFY(error->isVisible());
         win.Stop(true, true);
     }
 
