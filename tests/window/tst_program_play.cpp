@@ -137,6 +137,10 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(longestGap * 10 >= 1500, qPrintable(QString::number(longestGap * 10)));
+        // The stored volume 50 equals the control's first value, so setting the control
+        // emits nothing: the engine still plays at half the clip's level (RMS 0.088).
+        const SoundStats sound = Measure(left, 0, -1, kSound / 2);
+        QVERIFY2(sound.rms > 0.035 && sound.rms < 0.055, qPrintable(QString::number(sound.rms)));
 
         // Two steps faster and three louder, then the Exit button in the narrow layout,
         // where the video area spans the window and the button sits at its top right.
