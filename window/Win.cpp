@@ -112,11 +112,16 @@ Win::Win() : QFrame(nullptr) {
 
     Platform* platform = Platform::Get();
     platform->GrabMediaKey(this);
-    connect(platform, &Platform::MediaKey, this, [this] {
-        if (Play(Playback::kToggle)) activateWindow(), raise();
+    // The media key works from the background; starting playback brings the window forward.
+    auto forward = [this] {
+        raise();
+        activateWindow();
+    };
+    connect(platform, &Platform::MediaKey, this, [this, forward] {
+        if (Play(Playback::kToggle)) forward();
     });
-    connect(platform, &Platform::PlayRequested, this, [this] {
-        if (Play(Playback::kResume)) activateWindow(), raise();
+    connect(platform, &Platform::PlayRequested, this, [this, forward] {
+        if (Play(Playback::kResume)) forward();
     });
     connect(platform, &Platform::PauseRequested, this, [this] { Play(Playback::kPause); });
     UpdateAwake();

@@ -471,8 +471,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!win.Playing());
         QTRY_VERIFY(saver_.held.isEmpty());
         QTRY_COMPARE(Status(), QStringLiteral("Paused"));
+        // From the background: playback starts and the window comes forward.
+        QWidget other;
+        other.resize(200, 200);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
         QVERIFY(peers_->call(toggle, QDBus::BlockWithGui).type() != QDBusMessage::ErrorMessage);
         QTRY_VERIFY(win.Playing());
+        QTRY_VERIFY(win.isActiveWindow());
         QTRY_COMPARE(Status(), QStringLiteral("Playing"));
         QTRY_COMPARE(saver_.held.size(), 1);
 
