@@ -1,10 +1,10 @@
 #include "overlays/MError.h"
 
 #include "app/Addresses.h"
+#include "overlays/CentredBox.h"
 #include "media/Errors.h"
 
 #include <QDesktopServices>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -86,18 +86,8 @@ QPixmap renderPicture(const QString& path) {
 MError::MError(QWidget* parent)
     : QFrame(parent), errorPicture_(renderPicture(QStringLiteral(":/img/error.svg"))),
       noticePicture_(renderPicture(QStringLiteral(":/img/errory.svg"))) {
-    // A grid spreads the room its cell cannot take evenly around it: the box is centred.
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new QWidget(this);
-    box->setMaximumSize(350, 210);
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    outer->addWidget(box);
-
-    auto* layout = new QVBoxLayout(box);
-    layout->setSpacing(15);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addStretch();
+    QWidget* box = nullptr;
+    QVBoxLayout* layout = CentredBox::Build(this, &box);
 
     icon_ = new QLabel(box);
     icon_->setPixmap(errorPicture_);

@@ -2,28 +2,18 @@
 
 #include "BuildProfile.h"
 #include "app/Addresses.h"
+#include "overlays/CentredBox.h"
 #include "overlays/WLoad.h"
 
 #include <QDesktopServices>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 MLoad::MLoad(QWidget* parent) : QFrame(parent) {
-    // A grid spreads the room its cell cannot take evenly around it: the box is centred.
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new QWidget(this);
-    box->setMaximumSize(350, 210);
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    outer->addWidget(box);
-
-    auto* layout = new QVBoxLayout(box);
-    layout->setSpacing(15);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addStretch();
+    QWidget* box = nullptr;
+    QVBoxLayout* layout = CentredBox::Build(this, &box);
 
     ring_ = new WLoad(box, 80, 9, 14, QColor(QLatin1String(Profile::AccentColor)));
     layout->addWidget(ring_, 0, Qt::AlignHCenter);

@@ -205,10 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QFETCH(int, expected);
         Win win;
-        QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
-        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QVERIFY(StartVideo(win));
         if (from >= 0) {
             QVERIFY(SeekTo(win, from));
         }
@@ -260,10 +257,7 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QFETCH(int, expected);
         Win win;
-        QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
-        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QVERIFY(StartVideo(win));
         if (what == QLatin1String("second")) QVERIFY(SeekTo(win, 15));
         QList<int> seeks;
         connect(win.Engine(), &Decoder::Playing, &win,
@@ -457,10 +451,7 @@ private Q_SLOTS:
     // toggles the item and sees its state.
     void awakeAndDesktopControls() {
         Win win;
-        QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
-        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QVERIFY(StartVideo(win));
         QTRY_COMPARE(saver_.held.size(), 1);
         QCOMPARE(Status(), QStringLiteral("Playing"));
 
@@ -517,6 +508,14 @@ private Q_SLOTS:
     }
 
 private:
+    // Shows the window and plays the video item until its sound runs.
+    bool StartVideo(Win& win) {
+        if (!QTest::qWaitForWindowExposed(&win)) return false;
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        return PlayUntilStarted(win, video_, videoShown_) &&
+               Rig::WaitFor([&] { return win.Playing(); }, 20000);
+    }
+
     bool PlayUntilStarted(Win& win, const MediaItem& media, const ShownItem& shown) {
         bool started = false;
         QMetaObject::Connection c = connect(win.Engine(), &Decoder::Started, &win,
