@@ -329,11 +329,7 @@ private Q_SLOTS:
         QVERIFY(PlayUntilStarted(win, video_, videoShown_));
         QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
         QWidget other;
-        other.resize(200, 200);
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        other.activateWindow();
-        QTRY_VERIFY(other.isActiveWindow());
+        QVERIFY(Activate(other));
         QTRY_VERIFY(!win.Playing());
         win.activateWindow();
         QTRY_VERIFY(win.isActiveWindow());
@@ -464,11 +460,7 @@ private Q_SLOTS:
         QTRY_COMPARE(Status(), QStringLiteral("Paused"));
         // From the background: playback starts and the window comes forward.
         QWidget other;
-        other.resize(200, 200);
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        other.activateWindow();
-        QTRY_VERIFY(other.isActiveWindow());
+        QVERIFY(Activate(other));
         QVERIFY(peers_->call(toggle, QDBus::BlockWithGui).type() != QDBusMessage::ErrorMessage);
         QTRY_VERIFY(win.Playing());
         QTRY_VERIFY(win.isActiveWindow());
@@ -536,6 +528,15 @@ private:
         const bool ok = Rig::WaitFor([&] { return there; }, 20000);
         disconnect(c);
         return ok;
+    }
+
+    // Shows another window of the session and gives it the focus.
+    static bool Activate(QWidget& other) {
+        other.resize(200, 200);
+        other.show();
+        if (!QTest::qWaitForWindowExposed(&other)) return false;
+        other.activateWindow();
+        return Rig::WaitFor([&] { return other.isActiveWindow(); }, 10000);
     }
 
     static QList<WDialog*> Dialogs(Win& win) {
