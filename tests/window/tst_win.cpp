@@ -21,6 +21,12 @@
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
 #include "media/MVideo.h"
+#include "media/MVideoC.h"
+#include "media/MVideoG.h"
+#include "app/IconTable.h"
+#include "app/TitleMetrics.h"
+#include "player_ui/WLogo.h"
+#include "overlays/MLoad.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -145,6 +151,73 @@ private Q_SLOTS:
             QCOMPARE(side.left(), video.left());
             QCOMPARE(side.width(), video.width());
         }
+    }
+
+    // The title metrics make the average character 78 pixels wide, so the lists' 2300-pixel
+    // elision keeps about 29 characters; the arrows pointing down are the up arrows turned.
+    void sharedLooks() {
+        Win win;
+        const QFontMetrics& metrics = TitleMetrics::Get();
+        QVERIFY2(qAbs(metrics.averageCharWidth() - 78) <= 1,
+                 qPrintable(QString::number(metrics.averageCharWidth())));
+        const QString elided = metrics.elidedText(QString(60, QLatin1Char('x')), Qt::ElideRight, 2300);
+        QVERIFY2(elided.size() >= 24 && elided.size() <= 34, qPrintable(elided));
+        for (const char* kind : {"vid", "aud", "exm", "txt", "dls"})
+            QCOMPARE(IconTable::Get(QLatin1String(kind)).size(), QSize(13, 13));
+        for (const char* pair : {"uw", "ub"}) {
+            const QImage up = IconTable::Get(QLatin1String(pair)).toImage();
+            const QImage down =
+                IconTable::Get(QStringLiteral("d") + QLatin1Char(pair[1])).toImage();
+            QCOMPARE(up.size(), QSize(15, 15));
+            QVERIFY(up != down);
+            QCOMPARE(down, up.transformed(QTransform().rotate(180)));
+        }
+        QVERIFY(IconTable::Get(QStringLiteral("nothing")).isNull());
+    }
+
+    // The logo covers the area at start; opening an item shows the loading ring until its
+    // first picture.
+    void logoThenLoadingThenPicture() {
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WMain* main = win.Main();
+        QVERIFY(main->Logo()->isVisible());
+        QCOMPARE(main->Logo()->geometry(), main->rect());
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        win.PlayMedia(video_, videoShown_);
+        QVERIFY(main->Load()->isVisible());
+        QVERIFY(!main->Logo()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(main->Surface()->Frame() != nullptr, 20000);
+        QTRY_VERIFY(!main->Load()->isVisible());
+        QVERIFY(main->Foot()->isVisible());
+        QCOMPARE(main->Foot()->Title()->text().mid(1, 10), videoShown_.name);
+        win.Stop(false, false);
+        QVERIFY(!main->Foot()->isVisible());
+        QVERIFY(!main->Surface()->Widget()->isVisible());
+        win.Stop(true, true);
+    }
+
+    // The surface follows the GPU setting only when a course is set, not before.
+    void surfaceRebuiltAtNextCourse() {
+        config_->vgpu = false;
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QVERIFY(!win.Main()->Surface());
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        MVideo* first = win.Main()->Surface();
+        QVERIFY(dynamic_cast<MVideoC*>(first));
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QCOMPARE(win.Main()->Surface(), first); // nothing changed: the same surface
+        config_->vgpu = true;
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QVERIFY(dynamic_cast<MVideoC*>(win.Main()->Surface()));
+        win.Stop(false, false);
+        win.SetCourse(Rig::Folder(), QString(), QString());
+        QVERIFY(dynamic_cast<MVideoG*>(win.Main()->Surface()));
+        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(win.Main()->Surface()->Frame() != nullptr, 20000);
+        config_->vgpu = false;
+        win.Stop(true, true);
     }
 
     void videoFit_data() {
