@@ -436,6 +436,44 @@ private Q_SLOTS:
         QVERIFY(!head->NormButton()->isVisibleTo(head));
     }
 
+    // Both sidebar buttons hide and show it, and their icon says what a click will do.
+    void sidebarButtons() {
+        Win win;
+        QVERIFY(StartVideo(win));
+        WMain* main = win.Main();
+        BButton* foot = main->Foot()->SideButton();
+        QTest::mouseClick(foot, Qt::LeftButton);
+        QVERIFY(win.Side()->isHidden());
+        QCOMPARE(foot->IconName(), QStringLiteral("side"));
+        QCOMPARE(main->SideToggle()->IconName(), QStringLiteral("side"));
+        win.resize(600, 600);
+        QTRY_VERIFY(win.Narrow());
+        main->SideToggle()->click();
+        QVERIFY(!win.Side()->isHidden());
+        QCOMPARE(foot->IconName(), QStringLiteral("side_on_v"));
+        win.resize(900, 600);
+        QTRY_VERIFY(!win.Narrow());
+        QCOMPARE(main->SideToggle()->IconName(), QStringLiteral("side_on"));
+        win.Stop(true, true);
+    }
+
+    // A click on the seek bar jumps there; the bar then follows the play.
+    void seekBarClickJumps() {
+        Win win;
+        QVERIFY(StartVideo(win));
+        QList<int> seeks;
+        connect(win.Engine(), &Decoder::Playing, &win,
+                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        WSlider* bar = win.Main()->Foot()->SeekBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->Downloaded() >= 1.0, 20000);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(bar->width() * 3 / 4, bar->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
+        QVERIFY2(qAbs(seeks.first() - 30) <= 1, qPrintable(QString::number(seeks.first())));
+        QTRY_VERIFY(bar->value() >= seeks.first());
+        win.Stop(true, true);
+    }
+
     // An engine error stops the item and shows the catalogue entry over the video; Retry
     // plays the item again.
     void engineErrorShowsTheOverlay() {
