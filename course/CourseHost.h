@@ -1,0 +1,25 @@
+#pragma once
+
+class QString;
+class QWidget;
+class WContent;
+class WMedia;
+
+// What the rows and panes of the course screen ask of the main window. The rows look up
+// their top-level window and call it directly; the main window implements this.
+class CourseHost {
+public:
+    virtual ~CourseHost() = default;
+
+    // Show or play the row's item.
+    virtual void Select(WContent* item) = 0;
+    // Queue the media row's file (variant 0) or its low-complexity variant (1).
+    virtual void AddDownload(WMedia* item, int variant) = 0;
+    // Remove the media row's cache files (both variants).
+    virtual void DeleteMedia(WMedia* item) = 0;
+    // Close the open course; type not 0 shows that error.
+    virtual void Leave(int type, int value, const QString& text) = 0;
+
+    // The host of widget's top-level window, or null when that window is none.
+    static CourseHost* Of(const QWidget* widget);
+};
