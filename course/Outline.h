@@ -1,4 +1,5 @@
 #pragma once
+#include "media/MediaItem.h"
 #include "player_ui/Chapter.h"
 
 #include <QByteArray>
@@ -19,22 +20,22 @@ public:
     struct Segment {
         QByteArray id; // 12 bytes
         QString name;
-        QString desc;        // HTML
-        QVector<int> items;  // indices into items, in outline order
+        QString desc;       // HTML
+        QVector<int> items; // indices into items, in outline order
     };
 
     struct Item {
-        QJsonObject entry;   // the document's entry, for what only one reader needs
-        QString type;        // "vid", "aud", "txt", "dls", "exm"
+        QJsonObject entry; // the document's entry, for what only one reader needs
+        QString type;      // "vid", "aud", "txt", "dls", "exm"
         Kind kind = kNone;
-        int number = 0;      // display number
-        QByteArray id;       // 12 bytes
+        int number = 0; // display number
+        QByteArray id;  // 12 bytes
         QString name;
-        QString desc;        // HTML
-        int seconds = 0;     // duration in seconds
-        int segment = -1;    // index into segments, -1 at the top level
+        QString desc;          // HTML
+        int seconds = 0;       // duration in seconds
+        int segment = -1;      // index into segments, -1 at the top level
         int prerequisite = -1; // index into items of the last prerequisite exam before it
-        bool audio = false;  // "aud"
+        bool audio = false;    // "aud"
         // Media: the picture shown while a sound item plays, the sizes and host masks of
         // the file and its low-complexity variant, the chapter marks.
         QString img;
@@ -51,6 +52,9 @@ public:
         bool online = false;
         QJsonArray questions;
         bool passed = false;
+
+        // What the media engine needs of a media item: identifier, sizes, host masks.
+        MediaItem Media() const;
     };
 
     // One element of the top level, in outline order: a segment or an item.
