@@ -1,7 +1,9 @@
-// velq: makes and inspects course media cache files.
+// velq: makes and inspects course media cache files, and prints a course outline.
 //   velq pack IN.mp4 OUT.velq [--variant 0..3] [--audio-only]
 //   velq info FILE [--rows N]
 //   velq verify FILE
+//   velq outline DATA_FILE [--passed HEX[,HEX...]]
+#include "OutlinePrinter.h"
 #include "VelqInspector.h"
 #include "VelqPacker.h"
 
@@ -17,7 +19,15 @@ namespace {
 int Usage(QTextStream& err) {
     err << "usage: velq pack IN.mp4 OUT.velq [--variant 0..3] [--audio-only]\n"
            "       velq info FILE [--rows N]\n"
-           "       velq verify FILE"
+           "       velq verify FILE\n"
+           "       velq outline DATA_FILE [--passed HEX[,HEX...]]\n"
+           "\n"
+           "outline prints a course's data array as the course screen shows it, one line\n"
+           "per row, fields separated by TAB (TAB, CR and LF in names print as spaces):\n"
+           "  seg  -  SEGMENT_ID  NAME\n"
+           "  TYPE  NUMBER  ID  PREREQUISITE_ID|-  open|closed  DURATION|-  SEGMENT_ID|-  NAME\n"
+           "--passed names the exams taken as passed. Exit status: 0 done, 1 file not\n"
+           "readable, 2 usage, 3 not a JSON array (nothing printed)."
         << Qt::endl;
     return 2;
 }
@@ -60,6 +70,17 @@ int main(int argc, char** argv) {
         else if (args.size() != 1)
             return Usage(err);
         return VelqInspector::Info(args[0], rows, out, err);
+    }
+    if (command == QLatin1String("outline")) {
+        QStringList files, passed;
+        for (int i = 0; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--passed") && i + 1 < args.size())
+                passed += args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
+            else
+                files << args[i];
+        }
+        if (files.size() != 1) return Usage(err);
+        return OutlinePrinter::Print(files[0], passed, out, err);
     }
     if (command == QLatin1String("verify") && args.size() == 1)
         return VelqInspector::Verify(args[0], out, err);
