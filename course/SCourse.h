@@ -1,0 +1,44 @@
+#pragma once
+#include "course/Outline.h"
+#include "course/WSPane.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QVector>
+
+class QVBoxLayout;
+class WContent;
+class WSegment;
+
+// The sidebar screen of the open course: the course title, a search box and the outline
+// of segments and item rows, rebuilt from the course document on every Load.
+class SCourse final : public WSPane {
+    Q_OBJECT
+public:
+    explicit SCourse(QWidget* parent = nullptr);
+
+    // Replaces the outline with the course's (folder: the course's storage folder, whose
+    // "data" subfolder holds its pictures; passed: the exams passed, as 24 hex digits)
+    // and shows the screen. Rows of the previous outline live until the event loop runs.
+    void Load(const QString& courseFolder, const QJsonObject& info, const QJsonArray& data,
+              const QStringList& passed);
+
+    // Filters the outline: text is already in lower case, empty shows everything.
+    void Search(const QString& text) override;
+
+    const Outline& Model() const { return outline_; }
+    const QString& CourseFolder() const { return folder_; }
+    // Every row in outline order (the order of Model().items), and every segment.
+    const QVector<WContent*>& Rows() const { return rows_; }
+    const QVector<WSegment*>& Segments() const { return segments_; }
+    QWidget* OutlineWidget() const { return list_; }
+
+private:
+    Outline outline_;
+    QString folder_;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+    QVector<WContent*> rows_;
+    QVector<WSegment*> segments_;
+};

@@ -1,0 +1,118 @@
+#include "course/WContent.h"
+
+#include "BuildProfile.h"
+#include "app/Config.h"
+#include "app/IconTable.h"
+#include "app/TitleMetrics.h"
+#include "course/CourseHost.h"
+#include "course/WExam.h"
+#include "course/WSegment.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+WContent::WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
+                   QWidget* parent)
+    : WSearch(parent), item_(item), prerequisite_(prerequisite), segment_(segment) {
+    const QString mark = DirectionMark();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 6, 15, 6);
+    layout->setSpacing(0);
+
+    auto* strip = new QWidget(this);
+    strip->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    nameLabel_ = new QLabel(strip);
+    nameLabel_->setObjectName(QStringLiteral("name"));
+    // Names come from the course server: markup in them shows as written.
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setText(TitleMetrics::Get().elidedText(mark + QString::number(item.number) +
+                                                           QStringLiteral(". ") + item.name,
+                                                       Qt::ElideRight, 2300));
+    nameLabel_->setToolTip(item.name);
+    row->addWidget(nameLabel_);
+    row->addStretch();
+
+    if (item.seconds != 0) {
+        timeLabel_ = new QLabel(Outline::DurationText(item.seconds), strip);
+        timeLabel_->setObjectName(QStringLiteral("time"));
+        timeLabel_->setContentsMargins(4, 3, 4, 0);
+        row->addWidget(timeLabel_);
+    }
+    iconLabel_ = new QLabel(strip);
+    iconLabel_->setPixmap(IconTable::Get(item.type));
+    row->addWidget(iconLabel_);
+    layout->addWidget(strip);
+
+    if (HasText(item.desc)) {
+        descLabel_ = DescriptionLabel(item.desc, mark, this);
+        descLabel_->setContentsMargins(0, 5, 0, 0);
+        descLabel_->setVisible(false);
+        layout->addWidget(descLabel_);
+    }
+
+    SetSearchTexts(item.name, item.desc);
+}
+
+QChar WContent::DirectionMark() {
+    return QChar(Config::Get() && Config::Get()->ltr ? 0x200E : 0x200F);
+}
+
+bool WContent::HasText(const QString& html) {
+    if (html.isEmpty()) return false;
+    const QString plain = QTextDocumentFragment::fromHtml(html).toPlainText();
+    for (const QChar c : plain)
+        if (!c.isSpace()) return true;
+    return false;
+}
+
+QLabel* WContent::DescriptionLabel(const QString& html, const QString& mark, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("desc"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<style>a {color: ") + QLatin1String(Profile::MarkColor) +
+                   QStringLiteral("}</style><div style='line-height: 1.1;'>") + mark + html +
+                   QStringLiteral("</div>"));
+    label->setWordWrap(true);
+    // Descriptions are HTML from the course server: the label opens nothing by itself and
+    // takes no clicks, so a click on it reaches the row like a click anywhere else.
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setOpenExternalLinks(false);
+    return label;
+}
+
+void WContent::SetCurrent(bool on) {
+    current_ = on;
+    setStyleSheet(on ? QStringLiteral("WContent {background: ") +
+                           QLatin1String(Profile::HighlightBackColor) +
+                           QStringLiteral("} #name {font-weight: bold} #desc, #time, #name "
+                                          "{color: ") +
+                           QLatin1String(Profile::HighlightTextColor) + QStringLiteral("}")
+                     : QString());
+    if (descLabel_) descLabel_->setVisible(on);
+    if (segment_) segment_->SetHasCurrent(on);
+}
+
+bool WContent::Closed() const {
+    return prerequisite_ && !prerequisite_->passed;
+}
+
+bool WContent::Search(const QString& text) {
+    const bool found = Matches(text);
+    setVisible(found);
+    return found;
+}
+
+void WContent::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Select();
+}
+
+void WContent::Select() {
+    if (CourseHost* host = CourseHost::Of(this)) host->Select(this);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "course/Outline.h"
+#include "course/WSearch.h"
+
+class QLabel;
+class WExam;
+class WSegment;
+
+// An item row of the outline: number, name, duration and type icon, and the item's
+// description while it is the current item. WMedia, WText and WExam add what their kind
+// needs; the main window reads their fields and calls SetCurrent.
+class WContent : public WSearch {
+    Q_OBJECT
+public:
+    // Highlights the row and shows its description (on), or returns it to normal. A row
+    // in a segment opens that segment and locks it open while current.
+    void SetCurrent(bool on);
+    bool Current() const { return current_; }
+
+    bool Search(const QString& text) override;
+
+    const Outline::Item& Item() const { return item_; }
+    const QByteArray& Id() const { return item_.id; }
+    Outline::Kind Kind() const { return item_.kind; }
+    int Seconds() const { return item_.seconds; }
+    int Number() const { return item_.number; }
+    const QString& Name() const { return item_.name; }
+    // The last prerequisite exam before this item, or null.
+    WExam* Prerequisite() const { return prerequisite_; }
+    WSegment* Segment() const { return segment_; }
+    // Whether the item waits behind a prerequisite exam not yet passed.
+    bool Closed() const;
+
+    QLabel* NameLabel() const { return nameLabel_; }
+    QLabel* TimeLabel() const { return timeLabel_; }
+    QLabel* IconLabel() const { return iconLabel_; }
+    // Null when the description has no visible text.
+    QLabel* DescLabel() const { return descLabel_; }
+
+    // U+200E in a left-to-right interface, U+200F otherwise.
+    static QChar DirectionMark();
+    // Whether HTML shows any text once its markup and white space are gone.
+    static bool HasText(const QString& html);
+    // A description label ("desc"): links in the mark colour, mark before the text.
+    static QLabel* DescriptionLabel(const QString& html, const QString& mark, QWidget* parent);
+
+protected:
+    WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
+             QWidget* parent = nullptr);
+
+    // A left release asks the main window to open the item.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Select();
+
+private:
+    const Outline::Item item_;
+    WExam* const prerequisite_;
+    WSegment* const segment_;
+    QLabel* nameLabel_;
+    QLabel* timeLabel_ = nullptr;
+    QLabel* iconLabel_;
+    QLabel* descLabel_ = nullptr;
+    bool current_ = false;
+};

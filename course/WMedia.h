@@ -1,0 +1,41 @@
+#pragma once
+#include "course/WContent.h"
+#include "media/MediaItem.h"
+
+class SCourse;
+
+// A video or audio row. Besides opening the item it offers, on a right click or a long
+// touch, to queue the item's file for download or to delete the downloaded file.
+class WMedia final : public WContent {
+    Q_OBJECT
+public:
+    WMedia(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
+           const QString& courseFolder, SCourse* course, QWidget* parent = nullptr);
+
+    // Builds the context menu for the file's state on disk and runs it at a screen
+    // position. Shows nothing when there is neither a file to delete nor one to fetch.
+    void Menu(const QPoint& screenPos);
+
+    bool Audio() const { return Item().audio; }
+    const QString& Picture() const { return Item().img; }
+    const Chapters& ChapterList() const { return Item().chapters; }
+    // Identifier, sizes and host masks, as the media engine and the download queue take them.
+    MediaItem Media() const { return Item().Media(); }
+    const QString& CourseFolder() const { return folder_; }
+    SCourse* Course() const { return course_; }
+
+    // The variant the learner's setting picks for this item (1: low-complexity) and the
+    // path of its cache file.
+    int Variant() const;
+    QString FilePath(int variant) const;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ConfirmDelete();
+
+    const QString folder_;
+    SCourse* const course_;
+};

@@ -1,0 +1,49 @@
+#include "course/WSegHead.h"
+
+#include "BuildProfile.h"
+#include "app/IconTable.h"
+#include "app/TitleMetrics.h"
+#include "course/WSegment.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+WSegHead::WSegHead(WSegment* segment, const QString& name) : QWidget(segment), segment_(segment) {
+    setObjectName(QStringLiteral("head"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 15, 15, 0);
+    row->setSpacing(0);
+
+    name_ = new QLabel(this);
+    name_->setObjectName(QStringLiteral("name"));
+    // Names come from the course server: markup in them shows as written.
+    name_->setTextFormat(Qt::PlainText);
+    name_->setText(TitleMetrics::Get().elidedText(name, Qt::ElideRight, 2300));
+    name_->setToolTip(name);
+    row->addWidget(name_);
+    row->addStretch();
+
+    arrow_ = new QLabel(this);
+    effect_ = new QGraphicsOpacityEffect(arrow_);
+    effect_->setOpacity(1);
+    arrow_->setGraphicsEffect(effect_);
+    row->addWidget(arrow_);
+    ShowArrow(false);
+}
+
+void WSegHead::ShowArrow(bool expanded) {
+    arrow_->setPixmap(IconTable::Get((expanded ? QStringLiteral("d") : QStringLiteral("u")) +
+                                     QLatin1String(Profile::ArrowVariant)));
+}
+
+void WSegHead::SetArrowOpacity(double opacity) {
+    effect_->setOpacity(opacity);
+}
+
+void WSegHead::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && collapsible)
+        segment_->SetExpanded(!segment_->expanded);
+}
