@@ -1,5 +1,7 @@
 #pragma once
 
+class QByteArray;
+class QSqlError;
 class QString;
 class QWidget;
 class WContent;
@@ -19,6 +21,12 @@ public:
     virtual void DeleteMedia(WMedia* item) = 0;
     // Close the open course; type not 0 shows that error.
     virtual void Leave(int type, int value, const QString& text) = 0;
+    // Open a course of the library (flag: see the courses screen).
+    virtual void Course(const QByteArray& lid, const QByteArray& cid, bool flag) = 0;
+    // Reports a failed statement; false, and nothing shown, when error is no error.
+    virtual bool DbError(const QSqlError& error) = 0;
+    // Return the sidebar to the courses list, reloading it.
+    virtual void ShowCourses() = 0;
 
     // The host of widget's top-level window, or null when that window is none.
     static CourseHost* Of(const QWidget* widget);
