@@ -22,11 +22,11 @@ public:
     // Close the open course; type not 0 shows that error.
     virtual void Leave(int type, int value, const QString& text) = 0;
     // Open a course of the library (flag: see the courses screen).
-    virtual void Course(const QByteArray& lid, const QByteArray& cid, bool flag) = 0;
+    virtual void Course(const QByteArray& lid, const QByteArray& cid, bool flag);
     // Reports a failed statement; false, and nothing shown, when error is no error.
-    virtual bool DbError(const QSqlError& error) = 0;
+    virtual bool DbError(const QSqlError& error);
     // Return the sidebar to the courses list, reloading it.
-    virtual void ShowCourses() = 0;
+    virtual void ShowCourses();
 
     // The host of widget's top-level window, or null when that window is none.
     static CourseHost* Of(const QWidget* widget);
