@@ -1,0 +1,214 @@
+#include "library/WCourse.h"
+
+#include "app/Addresses.h"
+#include "app/Config.h"
+#include "app/TitleMetrics.h"
+#include "app/WDialog.h"
+#include "course/CourseHost.h"
+#include "course/CourseJson.h"
+#include "course/WAction.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGestureEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSqlError>
+#include <QTapAndHoldGesture>
+#include <QTimer>
+#include <QVBoxLayout>
+
+WCourse::FolderChooser WCourse::chooseFolder = &QFileDialog::getExistingDirectory;
+
+namespace {
+constexpr int kDigestBytes = 16;
+
+QChar DirectionMark() {
+    return Config::Get() && Config::Get()->ltr ? QChar(0x200E) : QChar(0x200F);
+}
+} // namespace
+
+WCourse::WCourse(const CourseLibrary::Row& row, QWidget* parent)
+    : QWidget(parent), lid_(row.lid), cid_(row.cid), digest_(row.digest), path_(row.path) {
+    setObjectName(QStringLiteral("course"));
+    // A long touch stands in for the right click on touch screens.
+    grabGesture(Qt::TapAndHoldGesture);
+
+    const QJsonObject info = CourseJson::Info(row.info);
+    const QString name = CourseJson::Text(info.value(QLatin1String("name")));
+    const QString desc = CourseJson::Text(info.value(QLatin1String("desc")));
+    name_ = name.toLower();
+    desc_ = desc.toLower();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+
+    const QChar mark = DirectionMark();
+    nameLabel_ = new QLabel(this);
+    nameLabel_->setObjectName(QStringLiteral("name"));
+    nameLabel_->setCursor(Qt::PointingHandCursor);
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setText(mark + TitleMetrics::Get().elidedText(name, Qt::ElideRight, 2300));
+    nameLabel_->setToolTip(name_);
+    layout->addWidget(nameLabel_);
+
+    // The description is the publisher's markup, shown as it is but never followed.
+    descLabel_ = new QLabel(this);
+    descLabel_->setObjectName(QStringLiteral("desc"));
+    descLabel_->setTextFormat(Qt::RichText);
+    descLabel_->setText(QStringLiteral("<div style='line-height: 1.1;'>") + mark + desc +
+                        QStringLiteral("</div>"));
+    descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
+    descLabel_->setOpenExternalLinks(false);
+    descLabel_->setContentsMargins(0, 0, 0, 0);
+    descLabel_->setWordWrap(true);
+    layout->addWidget(descLabel_);
+}
+
+QUrl WCourse::SupportPage() const {
+    return QUrl(QStringLiteral("https://") + Addresses::Site() + QLatin1Char('/') +
+                QString::fromLatin1(lid_.toHex()) + QLatin1Char('/') +
+                QString::fromLatin1(cid_.toHex()));
+}
+
+QUrl WCourse::DownloadPage() const {
+    // The digest is always written as 32 digits, also when none came with the course.
+    QByteArray digest = digest_.left(kDigestBytes);
+    digest.append(QByteArray(kDigestBytes - digest.size(), '\0'));
+    return QUrl(QStringLiteral("https://") + Addresses::Site() + QLatin1Char('/') +
+                QString::fromLatin1(lid_.toHex()) + QLatin1Char('/') +
+                QString::fromLatin1(digest.toHex()) + QStringLiteral("/#") +
+                QString::fromLatin1(cid_.toHex()));
+}
+
+void WCourse::Menu(const QPoint& screenPos) {
+    QPointer<QMenu> menu = new QMenu(this);
+    QAction* support = new WAction(tr("Support Page"), menu);
+    QAction* download = new WAction(tr("Download Page"), menu);
+    QAction* show = new WAction(tr("Show Storage Location"), menu);
+    QAction* change = new WAction(tr("Change Storage Location"), menu);
+    QAction* files = new WAction(tr("Delete Files"), menu);
+    QAction* course = new WAction(tr("Delete Course"), menu);
+    menu->addActions({support, download, show, change, files, course});
+
+    QPointer<WCourse> self = this;
+    QAction* chosen = menu->exec(screenPos);
+    // The list may have been rebuilt while the menu was open.
+    if (!self) return;
+    delete menu;
+    if (!chosen) return;
+    if (chosen == support)
+        QDesktopServices::openUrl(SupportPage());
+    else if (chosen == download)
+        QDesktopServices::openUrl(DownloadPage());
+    else if (chosen == show)
+        ShowStorage();
+    else if (chosen == change)
+        ChangeStorage();
+    else if (chosen == files)
+        ConfirmDeleteFiles();
+    else if (chosen == course)
+        ConfirmDeleteCourse();
+}
+
+void WCourse::ShowStorage() {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path_))) return;
+    // No file browser: the learner can at least take the path elsewhere.
+    auto* dialog = new WDialog(this);
+    const QString path = path_;
+    dialog->AddButton(tr("Copy"), [path] { QGuiApplication::clipboard()->setText(path); });
+    dialog->SetMessage(path.toHtmlEscaped(), true);
+}
+
+void WCourse::ChangeStorage() {
+    const QString chosen =
+        chooseFolder(this, tr("Choose New Location"), path_, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return;
+    // Only the record moves; the files stay where they are until the learner moves them.
+    path_ = chosen;
+    CourseLibrary::SetPath(lid_, cid_, path_);
+}
+
+void WCourse::ConfirmDeleteFiles() {
+    auto* dialog = new WDialog(this);
+    dialog->SetMessage(tr("Delete %1 Files?").arg(name_.toHtmlEscaped()), false);
+    dialog->AddButton(tr("Cancel"));
+    QPointer<WCourse> self = this;
+    dialog->AddButton(tr("Delete Files"), [self] {
+        if (self) self->DeleteFiles();
+    });
+    dialog->exec();
+}
+
+void WCourse::DeleteFiles() {
+    // Only the files the outline names are the course's; the folder may be one the learner
+    // also keeps other things in.
+    CourseLibrary::Row row;
+    QSqlError error;
+    if (!CourseLibrary::Read(lid_, cid_, &row, &error)) {
+        if (error.isValid())
+            if (CourseHost* host = CourseHost::Of(this)) host->DbError(error);
+        return;
+    }
+    const QStringList left = CourseLibrary::DeleteFiles(path_, CourseJson::Data(row.data));
+    if (left.isEmpty()) return;
+    QStringList shown;
+    for (const QString& path : left)
+        shown << path.toHtmlEscaped();
+    Notice(tr("Not Deleted %1.").arg(QStringLiteral("<br>") + shown.join(QStringLiteral("<br>"))),
+           tr("Close"));
+}
+
+void WCourse::ConfirmDeleteCourse() {
+    auto* dialog = new WDialog(this);
+    dialog->SetMessage(tr("Delete %1 Course?").arg(name_.toHtmlEscaped()), false);
+    dialog->AddButton(tr("Cancel"));
+    QPointer<WCourse> self = this;
+    dialog->AddButton(tr("Delete Course"), [self] {
+        if (!self) return;
+        CourseLibrary::DeleteCourse(self->lid_, self->cid_);
+        // Later, so that the list is not rebuilt under this card's own handler.
+        QWidget* top = self->window();
+        QTimer::singleShot(1, top, [top] {
+            if (CourseHost* host = CourseHost::Of(top)) host->ShowCourses();
+        });
+    });
+    dialog->exec();
+}
+
+void WCourse::Notice(const QString& message, const QString& button) {
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(button);
+    dialog->SetMessage(message, true);
+}
+
+bool WCourse::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        if (!isEnabled()) return true;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (CourseHost* host = CourseHost::Of(this)) host->Course(lid_, cid_, false);
+        } else if (mouse->button() == Qt::RightButton) {
+            Menu(mapToGlobal(mouse->localPos().toPoint()));
+        }
+        return true;
+    }
+    case QEvent::Gesture: {
+        if (!isEnabled()) return true;
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* hold =
+                static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture))) {
+            gestures->accept(hold);
+            if (hold->state() == Qt::GestureStarted) Menu(hold->position().toPoint());
+        }
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "library/CourseLibrary.h"
+
+#include <QByteArray>
+#include <QFileDialog>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+
+// One course of the courses list: its name and description, a left click opens it, and a
+// right click or a long touch shows the course's management menu. Built from one row of
+// the list and never refreshed from the database afterwards; the list rebuilds its cards.
+class WCourse final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WCourse(const CourseLibrary::Row& row, QWidget* parent = nullptr);
+
+    // The management menu at a global screen position.
+    void Menu(const QPoint& screenPos);
+
+    const QByteArray& Lid() const { return lid_; }
+    const QByteArray& Cid() const { return cid_; }
+    const QString& Path() const { return path_; }
+    // Lower-cased, as the search and the confirmations use them.
+    const QString& Name() const { return name_; }
+    const QString& Description() const { return desc_; }
+    QLabel* NameLabel() const { return nameLabel_; }
+    QLabel* DescLabel() const { return descLabel_; }
+
+    QUrl SupportPage() const;
+    QUrl DownloadPage() const;
+
+    // The folder chooser of "Change Storage Location" (parent, caption, start folder,
+    // options); an empty answer means cancelled. A native modal chooser cannot be driven
+    // from a test, which swaps this for its own answer.
+    using FolderChooser = QString (*)(QWidget*, const QString&, const QString&,
+                                      QFileDialog::Options);
+    static FolderChooser chooseFolder;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ShowStorage();
+    void ChangeStorage();
+    void ConfirmDeleteFiles();
+    void DeleteFiles();
+    void ConfirmDeleteCourse();
+    void Notice(const QString& message, const QString& button);
+
+    QByteArray lid_;
+    QByteArray cid_;
+    QByteArray digest_;
+    QString path_;
+    QString name_;
+    QString desc_;
+    QLabel* nameLabel_;
+    QLabel* descLabel_;
+};
