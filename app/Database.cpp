@@ -24,6 +24,18 @@ const char* const createStatements[] = {
     "INSERT INTO configs (key, val) VALUES ('ver', '1')",
 };
 
+// Companion tables: what the course server sends along with a course and that the course
+// rows have no column for. Kept apart so the tables above stay exactly as every version
+// of the program knows them; created on every open, so an older file gains them too.
+// The digest belongs to one course, the user object to the enrolment (it must survive the
+// removal of one of its courses and is updated once for all of them), hence two tables.
+// CourseLibrary keeps their rows in step with the course rows.
+const char* const companionStatements[] = {
+    "CREATE TABLE IF NOT EXISTS course_access (lid BLOB, cid BLOB, digest BLOB, "
+    "PRIMARY KEY (lid, cid))",
+    "CREATE TABLE IF NOT EXISTS enrolments (lid BLOB PRIMARY KEY, user TEXT)",
+};
+
 // A committed row must survive kill -9 and power loss: write-ahead log with full sync.
 // Returns false when SQLite does not accept the modes (for example a read-only file).
 bool makeDurable(QSqlDatabase& db) {
@@ -68,7 +80,10 @@ bool Database::Open() {
         for (const char* sql : createStatements)
             QSqlQuery().exec(QString::fromLatin1(sql)); // failures are expected on a partial schema
     }
+    // A newer schema is not ours to extend.
     if (version != 0 && version != 1) return true;
+    for (const char* sql : companionStatements)
+        QSqlQuery().exec(QString::fromLatin1(sql));
     Migrate(folder);
     return true;
 }

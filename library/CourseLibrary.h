@@ -50,6 +50,9 @@ public:
     // left empty. Anything else in the folder stays. Returns the paths that could not be
     // deleted (empty when all went, or when the folder is missing).
     static QStringList DeleteFiles(const QString& folder, const QJsonArray& data);
+    // The cache file names of every "vid" and "aud" entry of an outline (hidden ones too),
+    // the main file and the low-complexity variant of each.
+    static QStringList MediaFiles(const QJsonArray& data);
 
     // Where an imported course's files go when no folder is given.
     static QString DefaultStorage(const QByteArray& cid);
