@@ -78,6 +78,8 @@ MText::MText(QWidget* parent) : QTextBrowser(parent) {
                                QScrollerProperties::OvershootWhenScrollable);
     scroller->setScrollerProperties(properties);
 
+    // Read-only: the layout edits of Show need no history.
+    document()->setUndoRedoEnabled(false);
     document()->setDefaultStyleSheet(QStringLiteral("pre {white-space: normal}"));
     document()->setDocumentMargin(20);
     // The toolkit's picture handler loads a refused picture straight from its path; this
