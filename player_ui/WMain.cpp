@@ -7,6 +7,7 @@
 #include "overlays/MError.h"
 #include "overlays/MLoad.h"
 #include "player_ui/BButton.h"
+#include "player_ui/PictureView.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WHead.h"
 #include "player_ui/WLogo.h"
@@ -24,9 +25,20 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
 
 WMain::~WMain() = default;
 
-void WMain::Setup(PictureBox* pictures) {
+void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text) {
     pictures_ = pictures;
+    picture_ = picture;
+    pictureWidget_ = dynamic_cast<QWidget*>(picture);
+    text_ = text;
+    // Stacked in this order, the later above the earlier.
+    for (QWidget* viewer : {pictureWidget_, text_}) {
+        if (!viewer) continue;
+        viewer->setParent(this);
+        viewer->hide();
+    }
+    if (pictureWidget_) pictureWidget_->raise();
     load_ = new MLoad(this);
+    if (text_) text_->raise();
     error_ = new MError(this);
     toggle_ = new BButton(QStringLiteral("side_on"), tr("Toggle Sidebar"), 22, 34, 0, 0, this);
     toggle_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.4); border-radius: 3px"));
@@ -50,6 +62,10 @@ void WMain::SetCourse(const QString& picture, const QString& folder) {
     if (load_) load_->Hide();
     coursePicture_ = picture;
     courseFolder_ = folder;
+    if (picture_) {
+        picture_->SetFolder(folder);
+        picture_->SetImage(picture);
+    }
     BuildSurface();
 }
 
@@ -81,6 +97,8 @@ void WMain::HideOverlays() {
     error_->Display(0, 0, QString());
     foot_->hide();
     toggle_->hide();
+    if (pictureWidget_) pictureWidget_->hide();
+    if (text_) text_->hide();
     if (surface_) surface_->ShowVideo(0, 0);
 }
 
@@ -92,6 +110,10 @@ void WMain::Started(const ShownItem& item, int width, int height) {
     if (!ready_) return;
     foot_->SetMedia(item);
     load_->Hide();
+    if (pictureWidget_) pictureWidget_->hide();
+    // A sound item shows its own picture, or the course's; a video shows itself.
+    if (item.audio && picture_)
+        picture_->SetImage(item.picture.isEmpty() ? coursePicture_ : item.picture);
     if (surface_) {
         if (video && !item.audio)
             surface_->ShowVideo(width, height);
@@ -121,6 +143,13 @@ void WMain::ShowError(int type, int value, const QString& text) {
 
 void WMain::ShowCoursePicture() {
     HideOverlays();
+    if (picture_) picture_->SetImage(coursePicture_);
+}
+
+void WMain::ShowText() {
+    HideOverlays();
+    if (text_) text_->show();
+    Activity(true);
 }
 
 void WMain::ShowLogo() {
@@ -189,8 +218,9 @@ void WMain::Layout() {
     head_->setGeometry(0, 0, W, head_->height());
     if (!ready_) return;
     if (surface_) surface_->SetGeometry(Fit(size(), video_));
-    for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
-        overlay->setGeometry(0, 0, W, H);
+    for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(error_),
+                             pictureWidget_, text_})
+        if (overlay) overlay->setGeometry(0, 0, W, H);
     toggle_->move(W - 48, H - 48);
     foot_->setGeometry(0, H - foot_->height(), W, foot_->height());
 }

@@ -12,6 +12,7 @@ class MError;
 class MLoad;
 class MVideo;
 class PictureBox;
+class PictureView;
 class WFoot;
 class WHead;
 class WLogo;
@@ -27,8 +28,10 @@ public:
     ~WMain() override;
 
     // Builds the overlays and the foot bar; called once by the window after construction.
-    // pictures: where the engine leaves its pictures for the surface.
-    void Setup(PictureBox* pictures);
+    // pictures: where the engine leaves its pictures for the surface. picture and text are
+    // the course's picture panel and text reader, which the video area stacks, sizes and
+    // hides with its own overlays.
+    void Setup(PictureBox* pictures, PictureView* picture, QWidget* text);
 
     // A course opens: picture is the course's picture file in folder (may be empty). The
     // surface is rebuilt here, and only here, when the video settings have changed.
@@ -38,6 +41,8 @@ public:
     void Loading(double fraction, const QString& text);
     void ShowError(int type, int value, const QString& text);
     void ShowCoursePicture();
+    // After the text reader was given its item: hides the other overlays and shows it.
+    void ShowText();
     void ShowLogo();
     void HideOverlays();
 
@@ -89,4 +94,7 @@ private:
     MLoad* load_ = nullptr;
     MError* error_ = nullptr;
     BButton* toggle_ = nullptr;
+    PictureView* picture_ = nullptr;
+    QWidget* pictureWidget_ = nullptr;
+    QWidget* text_ = nullptr;
 };

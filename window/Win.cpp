@@ -21,6 +21,17 @@
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
 #include "window/DebugItem.h"
+#include "window/WSide.h"
+#include "app/Addresses.h"
+#include "course/CourseJson.h"
+#include "course/MImage.h"
+#include "course/MText.h"
+#include "course/SCourse.h"
+#include "course/WExam.h"
+#include "course/WMedia.h"
+#include "course/WText.h"
+#include "library/CourseLibrary.h"
+#include "media/Downloader.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,7 +41,12 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QDateTime>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QtEndian>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
@@ -67,12 +83,7 @@ Win::Win() : QFrame(nullptr) {
     grid_->setContentsMargins(1, 1, 1, 1);
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
-    // The sidebar's panes come with the course screens; until then it is an empty pane of
-    // the sidebar's colour that the window places and toggles.
-    side_ = new QFrame(this);
-    side_->setObjectName(QStringLiteral("side"));
-    side_->setStyleSheet(QStringLiteral("#side { background: %1 }")
-                             .arg(QLatin1String(Profile::SidebarColor)));
+    side_ = new WSide(this);
     Arrange();
 
     grip_ = new QSizeGrip(this);
@@ -84,12 +95,14 @@ Win::Win() : QFrame(nullptr) {
 
     IconTable::Build();
     decoder_ = new Decoder(nullptr, this);
-    main_->Setup(&decoder_->Pictures());
+    picture_ = new MImage(main_);
+    text_ = new MText(main_);
+    main_->Setup(&decoder_->Pictures(), picture_, text_);
     grip_->raise();
 
     connect(decoder_, &Decoder::Loading, main_, &WMain::Loading);
     connect(decoder_, &Decoder::Started, this, [this](const QByteArray& id, int w, int h) {
-        if (id == media_.id) main_->Started(shown_, w, h);
+        if (hasMedia_ && id == media_.id) main_->Started(shown_, w, h);
     });
     connect(decoder_, &Decoder::Downloading, main_->Foot(), &WFoot::SetDownloaded);
     connect(decoder_, &Decoder::Playing, this, &Win::OnPlaying);
@@ -157,27 +170,28 @@ void Win::WireControls() {
     connect(main_->SideToggle(), &QPushButton::clicked, this, &Win::ToggleSidebar);
 
     MError* error = main_->Error();
-    connect(error, &MError::RetryItem, this, [this] { PlayMedia(media_, shown_); });
-    connect(error, &MError::Redownload, this, [this] {
-        // The files go once the engine has let go of them; then the item plays afresh.
-        const MediaItem media = media_;
-        const ShownItem shown = shown_;
-        auto again = [this, media, shown] {
-            for (bool low : {false, true})
-                QFile::remove(folder_.filePath(CacheName::File(media.id, low)));
-            PlayMedia(media, shown);
-        };
-        Stop(false, false);
-        if (!closing_) {
-            again();
-            return;
-        }
-        auto* once = new QObject(this);
-        connect(decoder_, &Decoder::Closed, once, [once, again] {
-            delete once;
-            again();
-        });
+    connect(error, &MError::RetryItem, this, [this] {
+        if (currentMedia_)
+            Select(currentMedia_);
+        else if (!media_.id.isEmpty())
+            PlayMedia(media_, shown_);
     });
+    connect(error, &MError::Redownload, this, [this] {
+        if (currentMedia_) {
+            QPointer<WMedia> media = currentMedia_;
+            DeleteFiles(media->Media(), [this, media] {
+                if (media) Select(media);
+            });
+        } else if (!media_.id.isEmpty()) {
+            const MediaItem media = media_;
+            const ShownItem shown = shown_;
+            DeleteFiles(media, [this, media, shown] { PlayMedia(media, shown); });
+        }
+    });
+    connect(error, &MError::GoToExam, this, [this] {
+        if (currentExam_) Select(currentExam_);
+    });
+    connect(error, &MError::RetryCourse, this, [this] { Course(lid_, cid_, false); });
     connect(error, &MError::Support, this, &Win::Support);
 }
 
@@ -277,46 +291,305 @@ void Win::Support() {
 void Win::SetCourse(const QString& folder, const QString& downloadBase, const QString& picture) {
     folder_.setPath(folder);
     decoder_->SetCourse(folder, downloadBase);
-    main_->SetCourse(picture, folder);
+    main_->SetCourse(picture, folder_.filePath(QStringLiteral("data")));
+    text_->SetImageFolder(folder_.filePath(QStringLiteral("data")));
+}
+
+void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
+    if (courseOpen_) return; // one at a time; an open course is left first
+    courseOpen_ = true;
+    setCursor(Qt::WaitCursor);
+    side_->setEnabled(false);
+    main_->Loading(0, QString());
+    QCoreApplication::processEvents();
+
+    CourseLibrary::Row row;
+    QSqlError error;
+    const bool found = CourseLibrary::Read(lid, cid, &row, &error);
+    lid_ = lid;
+    cid_ = cid;
+    // The database's own dialog is open; the opening stays where it is until the reset.
+    if (DbError(error)) return;
+    if (!found) {
+        Remove(lid);
+        main_->ShowLogo();
+        courseOpen_ = false;
+        setCursor(Qt::ArrowCursor);
+        side_->setEnabled(true);
+        return;
+    }
+
+    QByteArray body;
+    body.append(char(11)).append(char(1)).append(lid).append(cid);
+    char sync[8];
+    qToBigEndian<qint64>(row.sync, sync);
+    body.append(sync, 8);
+    QNetworkRequest request{QUrl(Addresses::Api())};
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/octet-stream"));
+    QNetworkReply* reply = net_->post(request, body);
+    const QJsonObject info = CourseJson::Info(row.info);
+    const QJsonArray data = CourseJson::Data(row.data);
+    const QString path = row.path;
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, info, data, path] { Refreshed(reply, info, data, path); });
+}
+
+void Win::Refreshed(QNetworkReply* reply, const QJsonObject& storedInfo,
+                    const QJsonArray& storedData, const QString& path) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) {
+        Ready(status, 0, QString());
+        return;
+    }
+    QJsonObject info = storedInfo;
+    QJsonArray data = storedData;
+    // A reply that failed on the way leaves the stored course in use.
+    if (reply->error() == QNetworkReply::NoError) {
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject course = CourseJson::Object(answer.value(QStringLiteral("crs")));
+        if (!course.isEmpty()) {
+            info = CourseJson::Object(course.value(QStringLiteral("info")));
+            data = CourseJson::Array(course.value(QStringLiteral("data")));
+            QSqlQuery store;
+            store.prepare(QStringLiteral(
+                "UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?"));
+            store.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+            store.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
+            store.addBindValue(CourseJson::Number64(answer.value(QStringLiteral("sync"))));
+            store.addBindValue(lid_);
+            store.addBindValue(cid_);
+            store.exec();
+        }
+    }
+    user_ = CourseLibrary::User(lid_);
+
+    folder_.setPath(path);
+    folder_.mkpath(QStringLiteral("data"));
+    decoder_->SetCourse(folder_.path(),
+                        Downloader::Base(lid_, CourseLibrary::Digest(lid_, cid_), cid_));
+    text_->SetImageFolder(folder_.filePath(QStringLiteral("data")));
+    QCoreApplication::processEvents();
+    courseTitle_ = CourseJson::Text(info.value(QStringLiteral("name")));
+
+    QStringList passed;
+    for (const QJsonValue& exam : CourseJson::Array(user_.value(QStringLiteral("exams"))))
+        passed << CourseJson::Text(exam);
+    side_->OpenCourse(folder_.path(), info, data, passed);
+    Ready(0, 0, QString());
+    main_->SetCourse(CourseJson::Text(info.value(QStringLiteral("img"))),
+                     folder_.filePath(QStringLiteral("data")));
+
+    QSqlQuery last;
+    last.prepare(QStringLiteral("UPDATE courses SET last = ? WHERE lid = ? AND cid = ?"));
+    last.addBindValue(QDateTime::currentMSecsSinceEpoch());
+    last.addBindValue(lid_);
+    last.addBindValue(cid_);
+    last.exec();
+}
+
+void Win::Ready(int type, int value, const QString& text) {
+    QCoreApplication::processEvents();
+    if (type != 0) {
+        main_->ShowError(type, value, text);
+        courseOpen_ = false;
+    }
+    setCursor(Qt::ArrowCursor);
+    side_->setEnabled(true);
+    QCoreApplication::processEvents();
+}
+
+void Win::Select(WContent* item) {
+    if (!item || item == current_ || decoder_->PendingPlays() > 1 || ExamActive()) return;
+    Stop(false, false);
+    main_->Loading(0, QString());
+    currentExam_ = item->Prerequisite();
+    if (currentExam_ && !currentExam_->passed) {
+        main_->ShowError(Err::kExamFirst, 0, QString());
+        return;
+    }
+    current_ = item;
+    item->SetCurrent(true);
+    if (auto* text = qobject_cast<WText*>(item)) {
+        text_->Show(text->Name(), text->Body());
+        main_->ShowText();
+    } else if (auto* exam = qobject_cast<WExam*>(item)) {
+        // The exam screen opens here once it exists; until then the course picture shows.
+        currentExam_ = exam;
+        main_->ShowCoursePicture();
+    } else if (auto* media = qobject_cast<WMedia*>(item)) {
+        currentMedia_ = media;
+        ShownItem shown;
+        shown.id = media->Id();
+        shown.name = media->Name();
+        shown.duration = media->Seconds();
+        shown.chapters = media->ChapterList();
+        shown.audio = media->Audio();
+        shown.picture = media->Picture();
+        StartMedia(media->Media(), shown);
+    }
 }
 
 void Win::PlayMedia(const MediaItem& media, const ShownItem& shown) {
     if (decoder_->PendingPlays() > 1) return;
     Stop(false, false);
     main_->Loading(0, QString());
+    StartMedia(media, shown);
+}
+
+void Win::StartMedia(const MediaItem& media, const ShownItem& shown) {
     media_ = media;
     shown_ = shown;
     hasMedia_ = true;
+    positionKnown_ = false;
+    savedTens_ = -1;
     decoder_->Play(media, PlaySetup::Read(media));
 }
 
-void Win::Stop(bool keepView, bool final) {
-    Play(Playback::kPause);
-    if (!keepView) main_->ShowCoursePicture();
-    if (!hasMedia_) return;
-    // Where the learner stopped, for the next time the item plays.
+void Win::StorePosition() {
     QSqlQuery store;
     store.prepare(QStringLiteral("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)"));
     store.addBindValue(media_.id);
     store.addBindValue(second_);
     store.exec();
-    second_ = 0;
-    main_->Foot()->SetPosition(0);
-    closing_ = decoder_->Stop(final);
-    hasMedia_ = false;
-    UpdateAwake();
 }
 
-void Win::OnPlaying(int second, bool) {
+void Win::CloseStretch() {
+    spans_.Add(spanStart_, second_);
+}
+
+void Win::Stop(bool keepView, bool final) {
+    Play(Playback::kPause);
+    if (!keepView) main_->ShowCoursePicture();
+    if (!current_ && !hasMedia_) return;
+    if (current_) current_->SetCurrent(false);
+    if (hasMedia_) {
+        // Only a play that has told where it is has a position to keep: a stop while it
+        // opens must not overwrite the stored one with 0.
+        if (positionKnown_) {
+            StorePosition();
+            CloseStretch();
+        }
+        spanStart_ = 0;
+        second_ = 0;
+        main_->Foot()->SetPosition(0);
+        if (!spans_.IsEmpty()) {
+            Report(-1, spans_.Payload(media_.id), final);
+            spans_.Clear();
+        }
+        closing_ = decoder_->Stop(final);
+        hasMedia_ = false;
+        positionKnown_ = false;
+        ignorePositions_ = true;
+        UpdateAwake();
+    }
+    current_ = nullptr;
+    currentExam_ = nullptr;
+}
+
+void Win::Leave(int type, int value, const QString& text) {
+    if (!courseOpen_) return;
+    if (type == 0 && ExamActive()) return;
+    Stop(true, false);
+    courseOpen_ = false;
+    currentMedia_ = nullptr;
+    currentExam_ = nullptr;
+    QCoreApplication::processEvents();
+    if (type != 0)
+        main_->ShowError(type, value, text);
+    else
+        main_->ShowLogo();
+    ShowSidebar();
+    side_->ShowCourses();
+}
+
+void Win::Remove(const QByteArray& lid) {
+    CourseLibrary::RemoveEnrolment(lid);
+    side_->ShowCourses();
+}
+
+void Win::ShowCourses() {
+    side_->ShowCourses();
+}
+
+void Win::DeleteMedia(WMedia* item) {
+    if (!item) return;
+    const MediaItem media = item->Media();
+    if (item == current_) Stop(false, false);
+    DeleteFiles(media, [] {});
+}
+
+void Win::DeleteFiles(const MediaItem& media, const std::function<void()>& done) {
+    auto remove = [this, media, done] {
+        QStringList kept;
+        for (bool low : {false, true}) {
+            const QString path = folder_.filePath(CacheName::File(media.id, low));
+            if (QFile::exists(path) && !QFile::remove(path)) kept << QDir::toNativeSeparators(path);
+        }
+        if (!kept.isEmpty()) {
+            auto* dialog = new WDialog(this);
+            dialog->AddButton(tr("Close"));
+            dialog->SetMessage(tr("Not Deleted %1.").arg(kept.join(QStringLiteral(", ")).toHtmlEscaped()),
+                               true);
+        }
+        done();
+    };
+    // The engine may still hold the file; it says when it has let go.
+    if (media.id == media_.id && closing_) {
+        auto* once = new QObject(this);
+        connect(decoder_, &Decoder::Closed, once, [once, remove] {
+            delete once;
+            remove();
+        });
+        closing_ = false;
+        return;
+    }
+    remove();
+}
+
+void Win::AddDownload(WMedia*, int) {
+    // The download queue takes items once it exists.
+}
+
+bool Win::ExamActive() {
+    if (!currentExam_ || !currentExam_->running) return false;
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(tr("Close"));
+    dialog->SetMessage(tr("Exam Active."), true);
+    return true;
+}
+
+void Win::Report(int code, const QByteArray& payload, bool) {
+    if (lid_.isEmpty()) return; // no course: nobody to report to
+    QByteArray body;
+    body.append(char(109 - code)).append(char(1)).append(lid_).append(cid_).append(payload);
+    QSqlQuery queue;
+    queue.prepare(QStringLiteral("INSERT INTO uploads (body) VALUES (?)"));
+    queue.addBindValue(body);
+    queue.exec();
+}
+
+void Win::OnPlaying(int second, bool seeked) {
     if (second == Playback::kNewPlay) {
+        ignorePositions_ = false;
         Play(Playback::kResume);
         ShowSidebar();
     } else if (second < 0) {
         Play(Playback::kPause);
         ShowSidebar();
-    } else {
+    } else if (!ignorePositions_) {
+        if (seeked) {
+            if (positionKnown_) CloseStretch();
+            spanStart_ = second;
+        }
         second_ = second;
+        positionKnown_ = true;
         main_->Foot()->SetPosition(second);
+        // A crash or a power cut loses at most ten seconds of the learner's place.
+        if (second / 10 != savedTens_) {
+            savedTens_ = second / 10;
+            StorePosition();
+        }
     }
 }
 

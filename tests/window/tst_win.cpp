@@ -2,6 +2,7 @@
 // null sink under a private X server, and the desktop's services are small peers on a
 // private session bus.
 #include "window/Win.h"
+#include "window/WSide.h"
 
 #include "BuildProfile.h"
 #include "Rig.h"

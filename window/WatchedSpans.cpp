@@ -1,0 +1,20 @@
+#include "window/WatchedSpans.h"
+
+#include <QtEndian>
+#include <cmath>
+
+void WatchedSpans::Add(int from, int to) {
+    if (to - from <= 5) return;
+    spans_.append({qint16(std::lround(from / 5.0)), qint16(std::lround(to / 5.0))});
+}
+
+QByteArray WatchedSpans::Payload(const QByteArray& item) const {
+    QByteArray body = item;
+    for (const auto& span : spans_) {
+        char pair[4];
+        qToBigEndian<qint16>(span.first, pair);
+        qToBigEndian<qint16>(span.second, pair + 2);
+        body.append(pair, 4);
+    }
+    return body;
+}
