@@ -10,6 +10,10 @@ echo "== Course media container: opening a 3-hour item =="
 "$BIN/velq_bench" | tee "$BUILD_DIR/bench-velq.txt"
 
 echo
+echo "== Course screen: a 2 000-item outline, built and searched (private X server) =="
+bash tests/run-with.sh --x -- "$BIN/outline_bench" | tee "$BUILD_DIR/bench-outline.txt"
+
+echo
 echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
 bash bench/engine.sh "$BUILD_DIR"
 

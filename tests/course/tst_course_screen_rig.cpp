@@ -1,0 +1,55 @@
+#include "tst_course_screen_rig.h"
+
+#include "course/SCourse.h"
+
+#include <QVBoxLayout>
+
+HostWindow::HostWindow() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    course = new SCourse(this);
+    layout->addWidget(course);
+    setStyleSheet(QStringLiteral("HostWindow {background: #110022}"));
+    setFixedSize(350, 700);
+}
+
+namespace Doc {
+QString NextId() {
+    static int n = 0;
+    return QStringLiteral("%1").arg(++n, 24, 16, QLatin1Char('0'));
+}
+
+namespace {
+QJsonObject Entry(const QString& type, const QString& name, const QString& desc) {
+    return QJsonObject{
+        {"_id", NextId()}, {"type", type}, {"name", name}, {"desc", desc}, {"stat", 1}};
+}
+} // namespace
+
+QJsonObject Seg(const QString& name, const QString& desc) {
+    return Entry("seg", name, desc);
+}
+
+QJsonObject Media(const QString& name, int ms, const QString& desc, qint64 size, qint64 lowSize,
+                  const QString& type) {
+    QJsonObject e = Entry(type, name, desc);
+    e["time"] = ms;
+    e["size"] = QJsonArray{size, lowSize};
+    e["cdn"] = QJsonArray{1, 1};
+    return e;
+}
+
+QJsonObject Text(const QString& name, int minutes, const QString& desc) {
+    QJsonObject e = Entry("txt", name, desc);
+    e["time"] = minutes;
+    e["text"] = "<p>Body <img src='/img/a.png'></p>";
+    return e;
+}
+
+QJsonObject Exam(const QString& name, int minutes, bool preq) {
+    QJsonObject e = Entry("exm", name, QString());
+    e["exam"] = QJsonObject{{"mark", 60}, {"time", minutes}, {"wait", 5}, {"preq", preq ? 1 : 0}};
+    e["items"] = QJsonArray{QJsonObject{{"desc", "Q"}, {"opts", QJsonArray{"a", "b"}}}};
+    return e;
+}
+} // namespace Doc
