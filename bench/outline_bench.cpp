@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         course->Load(QStringLiteral("/tmp/orv-bench-course"), info, data, {});
         QApplication::processEvents(); // polish and lay out what shows
         build.push_back(t.nsecsElapsed() / 1e6);
-        QApplication::processEvents(); // the previous outline goes
+        // The previous outline goes (outside an event loop deferred deletes wait otherwise).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Each query runs right after the quiet timer fires, as when the learner stops typing.

@@ -60,7 +60,10 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const Q
         }
         Q_ASSERT(row);
         rows_.append(row);
-        if (segment) segment->Add(row);
+        if (segment)
+            segment->Add(row);
+        else
+            row->Build(); // always in sight
     }
 
     for (const Outline::Top& top : outline_.top)

@@ -17,6 +17,13 @@
 WContent::WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
                    QWidget* parent)
     : WSearch(parent), item_(item), prerequisite_(prerequisite), segment_(segment) {
+    SetSearchTexts(item.name, item.desc);
+}
+
+void WContent::Build() {
+    if (built_) return;
+    built_ = true;
+    const Outline::Item& item = item_;
     const QString mark = DirectionMark();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 6, 15, 6);
@@ -53,11 +60,29 @@ WContent::WContent(const Outline::Item& item, WExam* prerequisite, WSegment* seg
     if (HasText(item.desc)) {
         descLabel_ = DescriptionLabel(item.desc, mark, this);
         descLabel_->setContentsMargins(0, 5, 0, 0);
-        descLabel_->setVisible(false);
+        descLabel_->setVisible(current_);
         layout->addWidget(descLabel_);
     }
+}
 
-    SetSearchTexts(item.name, item.desc);
+QLabel* WContent::NameLabel() {
+    Build();
+    return nameLabel_;
+}
+
+QLabel* WContent::TimeLabel() {
+    Build();
+    return timeLabel_;
+}
+
+QLabel* WContent::IconLabel() {
+    Build();
+    return iconLabel_;
+}
+
+QLabel* WContent::DescLabel() {
+    Build();
+    return descLabel_;
 }
 
 QChar WContent::DirectionMark() {
@@ -88,6 +113,7 @@ QLabel* WContent::DescriptionLabel(const QString& html, const QString& mark, QWi
 }
 
 void WContent::SetCurrent(bool on) {
+    Build();
     current_ = on;
     setStyleSheet(on ? QStringLiteral("WContent {background: ") +
                            QLatin1String(Profile::HighlightBackColor) +

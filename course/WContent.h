@@ -31,11 +31,19 @@ public:
     // Whether the item waits behind a prerequisite exam not yet passed.
     bool Closed() const;
 
-    QLabel* NameLabel() const { return nameLabel_; }
-    QLabel* TimeLabel() const { return timeLabel_; }
-    QLabel* IconLabel() const { return iconLabel_; }
+    // The row's labels, made on first need (see Build).
+    QLabel* NameLabel();
+    // Null when the duration is 0.
+    QLabel* TimeLabel();
+    QLabel* IconLabel();
     // Null when the description has no visible text.
-    QLabel* DescLabel() const { return descLabel_; }
+    QLabel* DescLabel();
+
+    // Makes the row's labels. A row inside a closed segment is not seen until the segment
+    // opens, so a long course builds its rows when their segment first opens rather than
+    // all at once when it loads; searching needs only the stored texts.
+    void Build();
+    bool Built() const { return built_; }
 
     // U+200E in a left-to-right interface, U+200F otherwise.
     static QChar DirectionMark();
@@ -56,9 +64,10 @@ private:
     const Outline::Item item_;
     WExam* const prerequisite_;
     WSegment* const segment_;
-    QLabel* nameLabel_;
+    bool built_ = false;
+    QLabel* nameLabel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
-    QLabel* iconLabel_;
+    QLabel* iconLabel_ = nullptr;
     QLabel* descLabel_ = nullptr;
     bool current_ = false;
 };

@@ -34,6 +34,9 @@ void WSegment::Add(WContent* row) {
 }
 
 void WSegment::SetExpanded(bool on) {
+    if (on)
+        for (WContent* row : Contents())
+            row->Build();
     expanded = on;
     rows_->setVisible(on);
     head_->ShowArrow(on);
