@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -604,8 +605,13 @@ private Q_SLOTS:
         current->SetCurrent(true);
         QVERIFY(Seg("Perspective")->Rows()->isHidden());
         QVERIFY(Row("Where light comes from")->Closed());
-        QTRY_VERIFY(current->DescLabel()->isVisible());
+        QLabel* desc = current->DescLabel();
+        QTRY_VERIFY(desc->isVisible());
+        // The picture is taken once the wrapped description has its final height.
+        QTRY_COMPARE(desc->height(), desc->heightForWidth(desc->width()));
 
+        // The outline fits the pane: once laid out it needs no scroll bar.
+        QTRY_VERIFY(!Course()->Scroll()->verticalScrollBar()->isVisible());
         const QPoint name = current->NameLabel()->mapTo(current, QPoint(0, 0));
         const QPoint icon = current->IconLabel()->mapTo(current, QPoint(0, 0));
         QCOMPARE(icon.x() > name.x(), ltr);

@@ -9,7 +9,10 @@ HostWindow::HostWindow() {
     layout->setContentsMargins(0, 0, 0, 0);
     course = new SCourse(this);
     layout->addWidget(course);
-    setStyleSheet(QStringLiteral("HostWindow {background: #110022}"));
+    // The sidebar's colour, as the main window's sidebar gives it.
+    setObjectName(QStringLiteral("side"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#side {background: #110022}"));
     setFixedSize(350, 700);
 }
 
