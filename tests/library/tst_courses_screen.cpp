@@ -150,6 +150,10 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         screen = new SCourses(this);
         layout->addWidget(screen);
+        // The sidebar's colour, so that the screenshots look as in the program.
+        setObjectName(QStringLiteral("host"));
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("#host {background: %1}").arg(Profile::SidebarColor));
         setFixedSize(350, 700);
     }
 
@@ -232,6 +236,31 @@ private:
     void RunMenu(WCourse* card, Answerer& answerer) {
         QTest::mouseClick(card, Qt::RightButton, Qt::NoModifier, card->rect().center());
         QVERIFY(!answerer.entries.isEmpty());
+    }
+    // A one-item course package made as a publisher makes one: a second of sound, packed
+    // by velq course build. Empty when a tool failed.
+    QString BuildPackage() {
+        const QString source = tmp_.filePath("source");
+        const QString package = tmp_.filePath("package");
+        QDir().mkpath(source);
+        if (QProcess::execute("ffmpeg", {"-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                                         "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:a",
+                                         "aac", source + "/talk.m4a"}) != 0)
+            return QString();
+        const QJsonObject course{
+            {"lid", "e1000000000000000000000e"},
+            {"cid", "c1000000000000000000000c"},
+            {"digest", "d1000000000000000000000000000d1d"},
+            {"info", QJsonObject{{"name", "Dropped Course"}, {"desc", "From a package"}}},
+            {"data", QJsonArray{QJsonObject{
+                         {"type", "aud"}, {"stat", 1}, {"name", "Talk"}, {"file", "talk.m4a"}}}}};
+        QFile f(source + "/course.json");
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(course).toJson()) <= 0)
+            return QString();
+        f.close();
+        if (QProcess::execute(VELQ_TOOL, {"course", "build", f.fileName(), package}) != 0)
+            return QString();
+        return package;
     }
     void TypeSearch(const QString& text) {
         Screen()->SearchButton()->click();
@@ -594,11 +623,18 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(cache));
     }
 
-    void droppedFolderThatIsNoPackage() {
+    void droppedFolder_data() {
+        QTest::addColumn<bool>("package");
+        QTest::newRow("not a package: says why, changes nothing") << false;
+        QTest::newRow("a course package: added to the list") << true;
+    }
+    void droppedFolder() {
+        QFETCH(bool, package);
         Add(1, "Algebra", "", 1000);
         QVERIFY(Screen()->Reload());
-        const QString folder = tmp_.filePath("holiday <photos>");
-        WriteFile(QDir(folder).filePath("beach.jpg"));
+        const QString folder = package ? BuildPackage() : tmp_.filePath("holiday <photos>");
+        QVERIFY(!folder.isEmpty());
+        if (!package) WriteFile(QDir(folder).filePath("beach.jpg"));
 
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(folder)});
@@ -610,11 +646,23 @@ private Q_SLOTS:
         QApplication::sendEvent(Screen(), &drop);
         QVERIFY(drop.isAccepted());
 
+        if (package) {
+            // The list is rebuilt with the package's course, its files in its folder.
+            QTRY_COMPARE_WITH_TIMEOUT(Screen()->Cards().size(), 2, 30000);
+            WCourse* added = Card("dropped course");
+            QVERIFY(added);
+            QCOMPARE(added->Description(), QString("from a package"));
+            QCOMPARE(CourseCount(), 2);
+            QVERIFY(OpenDialogs().isEmpty());
+            QCOMPARE(QDir(added->Path()).entryList({"*.velq"}, QDir::Files).size(), 1);
+            return;
+        }
         QTRY_COMPARE(OpenDialogs().size(), 1);
         WDialog* dialog = OpenDialogs()[0];
         const QString message = MessageOf(dialog);
         QVERIFY2(message.contains("Import Failed "), qPrintable(message));
-        QVERIFY2(!message.contains("<photos>"), "the error is shown as text, not markup");
+        QVERIFY2(message.contains("Import Failed ") && message.contains("holiday &lt;photos&gt;"),
+                 qPrintable(message));
         QCOMPARE(CourseCount(), 1);
         QCOMPARE(Screen()->Cards().size(), 1);
         ClickButton(dialog, "Close");
