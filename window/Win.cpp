@@ -101,8 +101,11 @@ Win::Win() : QFrame(nullptr) {
     grip_->raise();
 
     connect(decoder_, &Decoder::Loading, main_, &WMain::Loading);
+    // The Decoder passes on its worker's reports in order, and a stopped play's last one
+    // is Closed: until then, what arrives belongs to the play that was stopped.
+    connect(decoder_, &Decoder::Closed, this, [this] { closing_ = false; });
     connect(decoder_, &Decoder::Started, this, [this](const QByteArray& id, int w, int h) {
-        if (hasMedia_ && id == media_.id) main_->Started(shown_, w, h);
+        if (!closing_ && hasMedia_ && id == media_.id) main_->Started(shown_, w, h);
     });
     connect(decoder_, &Decoder::Downloading, main_->Foot(), &WFoot::SetDownloaded);
     connect(decoder_, &Decoder::Playing, this, &Win::OnPlaying);
@@ -480,7 +483,6 @@ void Win::Stop(bool keepView, bool final) {
         closing_ = decoder_->Stop(final);
         hasMedia_ = false;
         positionKnown_ = false;
-        ignorePositions_ = true;
         UpdateAwake();
     }
     current_ = nullptr;
@@ -541,7 +543,6 @@ void Win::DeleteFiles(const MediaItem& media, const std::function<void()>& done)
             delete once;
             remove();
         });
-        closing_ = false;
         return;
     }
     remove();
@@ -570,14 +571,15 @@ void Win::Report(int code, const QByteArray& payload, bool) {
 }
 
 void Win::OnPlaying(int second, bool seeked) {
+    // A late report of a stopped play would give the next item its position.
+    if (closing_ || !hasMedia_) return;
     if (second == Playback::kNewPlay) {
-        ignorePositions_ = false;
         Play(Playback::kResume);
         ShowSidebar();
     } else if (second < 0) {
         Play(Playback::kPause);
         ShowSidebar();
-    } else if (!ignorePositions_) {
+    } else {
         if (seeked) {
             if (positionKnown_) CloseStretch();
             spanStart_ = second;
@@ -594,6 +596,7 @@ void Win::OnPlaying(int second, bool seeked) {
 }
 
 void Win::OnError(int type, int value, const QString& text) {
+    if (closing_) return; // the stopped play's, no longer the learner's concern
     Stop(false, false);
     ShowSidebar();
     main_->ShowError(type, value, text);

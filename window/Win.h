@@ -126,11 +126,10 @@ private:
     bool playing_ = false;
     bool courseOpen_ = false;
     bool hasMedia_ = false; // an item was handed to the engine and not stopped
-    bool closing_ = false;  // the last stop ended a play whose file is still closing
-    // The play has reported a position since it began; positions arriving between a stop
-    // and the next play's start belong to the old play and are ignored.
+    // The last stop ended a play that has not yet said Closed: its reports still arrive.
+    bool closing_ = false;
+    // The play has reported a position since it began: only then is there one to keep.
     bool positionKnown_ = false;
-    bool ignorePositions_ = true;
     int second_ = 0;
     int spanStart_ = 0;
     int savedTens_ = -1; // the last ten-second mark whose position was stored

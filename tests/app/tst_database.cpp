@@ -76,8 +76,10 @@ private Q_SLOTS:
     void firstStartCreatesSchemaOnce() {
         QVERIFY(Database::Open());
         QVERIFY(QFile::exists(QDir(folder).filePath("vq5.db")));
-        const QStringList objects{"index uniq",      "table configs", "table courses",
-                                  "table downloads", "table metas",   "table uploads"};
+        // The specified six objects, and the two companion tables beside them.
+        const QStringList objects{"index uniq",         "table configs",    "table course_access",
+                                  "table courses",      "table downloads",  "table enrolments",
+                                  "table metas",        "table uploads"};
         QCOMPARE(schemaObjects(), objects);
         QSqlQuery q(QStringLiteral("SELECT val FROM configs WHERE key='ver'"));
         QVERIFY(q.next());
@@ -104,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(Database::Open());
         QCOMPARE(count("SELECT count(*) FROM configs WHERE key='ver' AND val='1'"), 1);
         QCOMPARE(count("SELECT count(*) FROM configs WHERE key='plang'"), 1);
-        QCOMPARE(schemaObjects().size(), 6);
+        QCOMPARE(schemaObjects().size(), 8);
     }
 
     void version2SkipsMigration() {
