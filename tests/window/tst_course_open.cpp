@@ -1,0 +1,272 @@
+// An open course in the main window: a course row in the real database, its items packed
+// from generated media and played into a PulseAudio null sink.
+#include "window/Win.h"
+
+#include "BuildProfile.h"
+#include "Rig.h"
+#include "app/Config.h"
+#include "app/Database.h"
+#include "course/SCourse.h"
+#include "course/WExam.h"
+#include "course/WMedia.h"
+#include "course/WText.h"
+#include "library/CourseLibrary.h"
+#include "media/Decoder.h"
+#include "overlays/MError.h"
+#include "player_ui/WLogo.h"
+#include "player_ui/WMain.h"
+#include "window/WSide.h"
+#include "window/WatchedSpans.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QTextBrowser>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QStringList Clip(int seconds) {
+    return {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25", "-f", "lavfi", "-i",
+            "sine=frequency=1000:sample_rate=48000", "-t", QString::number(seconds), "-c:v",
+            "libx264", "-bf", "0", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac",
+            "-shortest"};
+}
+
+QJsonObject MediaEntry(const MediaItem& item, const QString& name, int seconds) {
+    return QJsonObject{{"_id", QString::fromLatin1(item.id.toHex())},
+                       {"type", "vid"},
+                       {"name", name},
+                       {"stat", 1},
+                       {"time", seconds * 1000},
+                       {"size", QJsonArray{double(item.size[0]), 0}},
+                       {"cdn", QJsonArray{1, 0}}};
+}
+
+QByteArray Hex(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+int Stored(const QByteArray& id) {
+    QSqlQuery q;
+    q.prepare(QStringLiteral("SELECT num FROM metas WHERE id = ? AND key = 0"));
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+void StorePosition(const QByteArray& id, int second) {
+    QSqlQuery q;
+    q.prepare(QStringLiteral("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)"));
+    q.addBindValue(id);
+    q.addBindValue(second);
+    q.exec();
+}
+
+QList<QByteArray> Uploads() {
+    QList<QByteArray> bodies;
+    QSqlQuery q(QStringLiteral("SELECT body FROM uploads ORDER BY id"));
+    while (q.next()) bodies << q.value(0).toByteArray();
+    return bodies;
+}
+} // namespace
+
+class CourseOpenTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
+        QVERIFY(Database::Open());
+        config_ = std::make_unique<Config>();
+        lesson_ = Rig::Make(41, Clip(140), false);
+        other_ = Rig::Make(42, Clip(20), false);
+        doomed_ = Rig::Make(43, Clip(20), false);
+        QVERIFY(lesson_.size[0] > 0 && other_.size[0] > 0 && doomed_.size[0] > 0);
+
+        const QJsonArray data{
+            QJsonObject{{"_id", "5e0000000000000000000001"}, {"type", "seg"}, {"name", "Week one"}, {"stat", 1}},
+            MediaEntry(lesson_, "Long lesson", 140),
+            MediaEntry(doomed_, "Spare lesson", 20),
+            QJsonObject{{"_id", "1e0000000000000000000001"}, {"type", "txt"}, {"name", "Reading"},
+                        {"stat", 1}, {"time", 5}, {"text", "<p>Read <b>this</b>.</p>"}},
+            QJsonObject{{"_id", "e00000000000000000000001"}, {"type", "exm"}, {"name", "Gate"},
+                        {"stat", 1}, {"exam", QJsonObject{{"preq", 1}, {"mark", 50}}},
+                        {"items", QJsonArray{QJsonObject{{"_id", "9e0000000000000000000001"},
+                                                         {"desc", "Two?"},
+                                                         {"opts", QJsonArray{"2", "3"}}}}}},
+            MediaEntry(other_, "After the gate", 20),
+        };
+        CourseLibrary::Row row;
+        row.lid = lid_;
+        row.cid = cid_;
+        row.digest = QByteArray(16, '\x01');
+        row.path = Rig::Folder();
+        row.info = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"_id", QString::fromLatin1(cid_.toHex())}, {"name", "Signals"}})
+                .toJson(QJsonDocument::Compact));
+        row.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
+    }
+
+    void init() {
+        config_->pcont = false;
+        QSqlQuery(QStringLiteral("DELETE FROM uploads"));
+        QSqlQuery(QStringLiteral("DELETE FROM metas"));
+    }
+
+    void spans_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QByteArray>("pairs");
+        QTest::newRow("0 to 42 s") << 0 << 42 << Hex("00000008");
+        QTest::newRow("0 to 4 s: too short") << 0 << 4 << QByteArray();
+        QTest::newRow("exactly 5 s: too short") << 10 << 15 << QByteArray();
+        QTest::newRow("30 to 100 s") << 30 << 100 << Hex("00060014");
+        QTest::newRow("12 to 18 s rounds each end") << 12 << 18 << Hex("00020004");
+    }
+    void spans() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QByteArray, pairs);
+        WatchedSpans spans;
+        spans.Add(from, to);
+        const QByteArray id(12, '\x07');
+        QCOMPARE(spans.Payload(id), id + pairs);
+    }
+
+    void openingShowsTheOutline() {
+        Win win;
+        QVERIFY(Open(win));
+        QCOMPARE(Course(win)->Rows().size(), 5);
+        QVERIFY(Course(win)->isVisible());
+        // One opening at a time: another course while this one is open is ignored.
+        win.Course(QByteArray(12, '\x33'), cid_, false);
+        QVERIFY(win.CourseOpen());
+        QCOMPARE(Course(win)->Rows().size(), 5);
+        win.Leave(0, 0, QString());
+        QVERIFY(!win.CourseOpen());
+        QVERIFY(win.Main()->Logo()->isVisible());
+        win.Stop(true, true);
+    }
+
+    // Watching from the start and stopping stores the second and queues the stretch,
+    // byte for byte as the course server takes it.
+    void stopStoresPositionAndQueuesTheStretch() {
+        Win win;
+        QVERIFY(Open(win));
+        WContent* lesson = Row(win, 0);
+        win.Select(lesson);
+        QVERIFY(win.CurrentItem() == lesson);
+        QTRY_VERIFY_WITH_TIMEOUT(win.CurrentSecond() >= 7, 30000);
+        win.Play(0);
+        const int second = win.CurrentSecond();
+        win.Select(lesson); // the current item again: ignored
+        QCOMPARE(win.CurrentItem(), lesson);
+        win.Stop(false, false);
+        QCOMPARE(Stored(lesson_.id), second);
+        QByteArray expected;
+        expected.append(char(110)).append(char(1)).append(lid_).append(cid_).append(lesson_.id);
+        WatchedSpans spans;
+        spans.Add(0, second);
+        expected = expected.left(26) + spans.Payload(lesson_.id);
+        QCOMPARE(Uploads(), QList<QByteArray>{expected});
+        QVERIFY(!win.CurrentItem());
+        win.Stop(true, true);
+    }
+
+    // With continue on, an item starts where it stopped; a stop while it still opens keeps
+    // that place, and while it plays the place is stored every ten seconds.
+    void resumeAndPeriodicStore() {
+        config_->pcont = true;
+        StorePosition(lesson_.id, 100);
+        Win win;
+        QVERIFY(Open(win));
+        win.Select(Row(win, 0));
+        win.Stop(false, false); // still opening
+        QCOMPARE(Stored(lesson_.id), 100);
+        QList<int> seeks;
+        connect(win.Engine(), &Decoder::Playing, &win,
+                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        QTRY_VERIFY_WITH_TIMEOUT(win.Engine()->PendingPlays() == 0, 20000);
+        win.Select(Row(win, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
+        QCOMPARE(seeks.first(), 100);
+        // Periodic: the place reaches the database while the item plays.
+        win.Seek(60);
+        QTRY_VERIFY_WITH_TIMEOUT(Stored(lesson_.id) >= 60 && Stored(lesson_.id) < 70, 30000);
+        QVERIFY(win.Playing());
+        win.Stop(true, true);
+    }
+
+    // An item behind a prerequisite exam not yet passed is refused with type 5, and "Go to
+    // Exam" opens that exam.
+    void prerequisiteRefusesAndLeadsToTheExam() {
+        Win win;
+        QVERIFY(Open(win));
+        WContent* after = Row(win, 4);
+        auto* gate = qobject_cast<WExam*>(Row(win, 3));
+        QVERIFY(gate && after->Prerequisite() == gate);
+        win.Select(after);
+        MError* error = win.Main()->Error();
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->Message(), QStringLiteral("App Exam."));
+        QVERIFY(!win.CurrentItem());
+        QCOMPARE(win.CurrentExam(), gate);
+        error->GoToExam();
+        QCOMPARE(win.CurrentItem(), gate);
+        // Leaving the course forgets the exam, whose row goes with the next outline.
+        win.Leave(0, 0, QString());
+        QVERIFY(!win.CurrentExam());
+        win.Stop(true, true);
+    }
+
+    void textItemOpensTheReader() {
+        Win win;
+        QVERIFY(Open(win));
+        win.Select(Row(win, 2));
+        auto* reader = win.Main()->findChild<QTextBrowser*>();
+        QVERIFY(reader);
+        QTRY_VERIFY(reader->isVisible());
+        QVERIFY(reader->toPlainText().startsWith(QStringLiteral("reading")));
+        QVERIFY(reader->toPlainText().contains(QStringLiteral("Read this.")));
+        win.Stop(true, true);
+    }
+
+    // Deleting the playing item's files stops it first, keeps its place, and removes the
+    // file once the engine has closed it.
+    void deletingThePlayingItem() {
+        Win win;
+        QVERIFY(Open(win));
+        auto* doomed = qobject_cast<WMedia*>(Row(win, 1));
+        win.Select(doomed);
+        QTRY_VERIFY_WITH_TIMEOUT(win.CurrentSecond() >= 2, 30000);
+        const QString file = Rig::PathOf(doomed_);
+        QVERIFY(QFile::exists(file));
+        win.DeleteMedia(doomed);
+        QVERIFY(Stored(doomed_.id) >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file), 20000);
+        QVERIFY(!win.Playing());
+        win.Stop(true, true);
+    }
+
+private:
+    bool Open(Win& win) {
+        if (!QTest::qWaitForWindowExposed(&win)) return false;
+        win.Course(lid_, cid_, false);
+        return Rig::WaitFor([&] { return win.CourseOpen() && Course(win)->isVisible() &&
+                                         Course(win)->Rows().size() == 5 && win.isEnabled() &&
+                                         win.Side()->isEnabled(); },
+                            30000);
+    }
+    static SCourse* Course(Win& win) { return win.Side()->Course(); }
+    static WContent* Row(Win& win, int i) { return Course(win)->Rows().value(i); }
+
+    std::unique_ptr<Config> config_;
+    const QByteArray lid_ = QByteArray(12, '\x11');
+    const QByteArray cid_ = QByteArray(12, '\x22');
+    MediaItem lesson_;
+    MediaItem other_;
+    MediaItem doomed_;
+};
+
+QTEST_MAIN(CourseOpenTest)
+#include "tst_course_open.moc"
