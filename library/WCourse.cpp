@@ -20,6 +20,7 @@
 #include <QTapAndHoldGesture>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 WCourse::FolderChooser WCourse::chooseFolder = &QFileDialog::getExistingDirectory;
 
@@ -188,9 +189,14 @@ void WCourse::Notice(const QString& message, const QString& button) {
 
 bool WCourse::event(QEvent* event) {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        held_ = false;
+        return QWidget::event(event);
     case QEvent::MouseButtonRelease: {
         if (!isEnabled()) return true;
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // The end of a long touch has shown the menu; it does not open the course too.
+        if (std::exchange(held_, false) && mouse->button() == Qt::LeftButton) return true;
         if (mouse->button() == Qt::LeftButton) {
             if (CourseHost* host = CourseHost::Of(this)) host->Course(lid_, cid_, false);
         } else if (mouse->button() == Qt::RightButton) {
@@ -204,7 +210,10 @@ bool WCourse::event(QEvent* event) {
         if (auto* hold =
                 static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture))) {
             gestures->accept(hold);
-            if (hold->state() == Qt::GestureStarted) Menu(hold->position().toPoint());
+            if (hold->state() == Qt::GestureStarted) {
+                held_ = true;
+                Menu(hold->position().toPoint());
+            }
         }
         return true;
     }

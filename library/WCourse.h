@@ -58,4 +58,5 @@ private:
     QString desc_;
     QLabel* nameLabel_;
     QLabel* descLabel_;
+    bool held_ = false; // a long touch showed the menu since the last press
 };

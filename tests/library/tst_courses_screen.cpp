@@ -435,6 +435,19 @@ private Q_SLOTS:
         QVERIFY(OpenDialogs().isEmpty());
     }
 
+    void longTouchShowsTheMenu() {
+        Add(1, "Algebra", "", 1000);
+        QVERIFY(Screen()->Reload());
+        WCourse* card = Card("algebra");
+        static QTouchDevice* touch = QTest::createTouchDevice();
+        Answerer answerer(QString(), {});
+        QTest::touchEvent(card, touch).press(0, card->rect().center(), card);
+        QTRY_VERIFY_WITH_TIMEOUT(!answerer.entries.isEmpty(), 10000);
+        QTest::touchEvent(card, touch).release(0, card->rect().center(), card);
+        QCOMPARE(answerer.entries.size(), 6);
+        QVERIFY(win_->opened.isEmpty());
+    }
+
     void webPages_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("url");
