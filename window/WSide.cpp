@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "course/SCourse.h"
+#include "library/SCourses.h"
 
 #include <QVBoxLayout>
 
@@ -14,15 +15,20 @@ WSide::WSide(QWidget* parent) : QFrame(parent) {
     setLayoutDirection(!config || config->ltr ? Qt::LeftToRight : Qt::RightToLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    courses_ = new SCourses(this);
     course_ = new SCourse(this);
+    layout->addWidget(courses_);
     layout->addWidget(course_);
+    courses_->Reload();
 }
 
 void WSide::OpenCourse(const QString& folder, const QJsonObject& info, const QJsonArray& data,
                        const QStringList& passed) {
+    courses_->HideForCourse();
     course_->Load(folder, info, data, passed);
 }
 
 void WSide::ShowCourses() {
     course_->hide();
+    courses_->Reload();
 }
