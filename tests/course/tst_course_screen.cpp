@@ -492,6 +492,19 @@ private Q_SLOTS:
         QVERIFY(win_->selected.isEmpty()); // a right click opens nothing
     }
 
+    // Holding a media row down (a long touch, or the mouse held still) opens its menu.
+    void holdingOpensTheMenu() {
+        Course()->Load(folder_.path(), {}, {Doc::Media("Lesson", 60000)}, {});
+        auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
+        QVERIFY(QTest::qWaitForWindowExposed(row));
+        Answerer look{QString(), QString()};
+        QTest::mousePress(row->NameLabel(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(look.menuSeen, 10000);
+        QCOMPARE(look.entries, QStringList{"Add to Download List"});
+        QTest::mouseRelease(row->NameLabel(), Qt::LeftButton);
+        QVERIFY(win_->downloads.isEmpty());
+    }
+
     void noMenuWithoutEntries() {
         Course()->Load(folder_.path(), {}, {Doc::Media("Lesson", 60000, QString(), 0, 0)}, {});
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
