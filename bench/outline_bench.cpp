@@ -1,12 +1,14 @@
 // Builds the course screen for a course of 2 000 items (40 segments of 50) in a shown
 // 350-pixel sidebar and reports, as medians over a few runs, how long the outline's
 // widgets take to build and lay out, and how long a search takes once the quiet time is
-// over (from the quiet timer firing to the list laid out again).
+// over (from the quiet timer firing to the list laid out again), and what the first
+// opening of a segment costs, since its rows make their labels then.
 #include "app/Config.h"
 #include "app/IconTable.h"
 #include "app/Start.h"
 #include "app/TitleMetrics.h"
 #include "course/SCourse.h"
+#include "course/WSegment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,11 +103,25 @@ int main(int argc, char** argv) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Rows of a closed segment get their labels when it first opens: that cost moves here.
+    std::vector<double> open;
+    for (int s = 0; s < kRuns; ++s) {
+        QElapsedTimer t;
+        t.start();
+        course->Segments().at(s)->SetExpanded(true);
+        QApplication::processEvents();
+        open.push_back(t.nsecsElapsed() / 1e6);
+        course->Segments().at(s)->SetExpanded(false);
+        QApplication::processEvents();
+    }
+
     // Each query runs right after the quiet timer fires, as when the learner stops typing.
     const char* queries[] = {"lesson 1", "segment 3", "link", "zzz", ""};
     std::printf("course: %d segments of %d items\n", kSegments, kPerSegment);
     std::printf("build outline widgets (Load + layout): median %.1f ms, %d runs\n", Median(build),
                 kRuns);
+    std::printf("first opening of a segment of %d rows: median %.1f ms\n", kPerSegment,
+                Median(open));
     for (const char* query : queries) {
         std::vector<double> times;
         for (int run = 0; run < kRuns; ++run) {
