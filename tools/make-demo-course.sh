@@ -39,7 +39,7 @@ picture() {
 
 clip welcome 24 testsrc2 440
 clip tour 30 smptebars 523
-clip toolbox 22 rgbtestsrc 659
+clip toolbox 75 rgbtestsrc 659
 clip wrapup 20 testsrc 392
 ff -f lavfi -i "sine=frequency=330:sample_rate=44100:beep_factor=4" -t 30 \
     -c:a aac -b:a 48k "$SRC/talk.m4a"
@@ -72,7 +72,8 @@ cat >"$SRC/course.json" <<'EOF'
      "items": [{"name": "The video area", "time": 0}, {"name": "The foot bar", "time": 10},
                {"name": "The sidebar", "time": 20}]},
     {"_id": "de0000000000000000000004", "type": "vid", "stat": 1, "name": "Rate, volume and chapters", "file": "toolbox.mp4",
-     "items": [{"name": "Rate", "time": 0}, {"name": "Volume", "time": 11}]},
+     "items": [{"name": "Rate", "time": 0}, {"name": "Volume", "time": 25},
+               {"name": "Chapters", "time": 50}]},
     {"_id": "de0000000000000000000005", "type": "aud", "stat": 1, "name": "A talk to listen to", "file": "talk.m4a",
      "img": "speaker.png", "desc": "<p>Sound only, with a picture.</p>"},
     {"_id": "de0000000000000000000006", "type": "seg", "stat": 1, "name": "Reading", "desc": "<p>Texts and downloads.</p>"},
