@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTapAndHoldGesture>
+#include <utility>
 
 WMedia::WMedia(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
                const QString& courseFolder, SCourse* course, QWidget* parent)
@@ -78,7 +79,14 @@ void WMedia::ConfirmDelete() {
     dialog->exec();
 }
 
+void WMedia::mousePressEvent(QMouseEvent* event) {
+    held_ = false;
+    WContent::mousePressEvent(event);
+}
+
 void WMedia::mouseReleaseEvent(QMouseEvent* event) {
+    // The end of a long touch has shown the menu; it does not open the item too.
+    if (std::exchange(held_, false) && event->button() == Qt::LeftButton) return;
     if (event->button() == Qt::LeftButton)
         Select();
     else if (event->button() == Qt::RightButton)
@@ -91,7 +99,10 @@ bool WMedia::event(QEvent* event) {
         if (auto* hold =
                 static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture))) {
             gestures->accept(hold);
-            if (hold->state() == Qt::GestureStarted) Menu(hold->position().toPoint());
+            if (hold->state() == Qt::GestureStarted) {
+                held_ = true;
+                Menu(hold->position().toPoint());
+            }
             return true;
         }
     }

@@ -30,6 +30,7 @@ public:
     QString FilePath(int variant) const;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -38,4 +39,5 @@ private:
 
     const QString folder_;
     SCourse* const course_;
+    bool held_ = false; // a long touch showed the menu since the last press
 };

@@ -503,6 +503,10 @@ private Q_SLOTS:
         QCOMPARE(look.entries, QStringList{"Add to Download List"});
         QTest::mouseRelease(row->NameLabel(), Qt::LeftButton);
         QVERIFY(win_->downloads.isEmpty());
+        // The release that ends the hold does not open the item; the next click does.
+        QVERIFY(win_->selected.isEmpty());
+        QTest::mouseClick(row->NameLabel(), Qt::LeftButton);
+        QCOMPARE(win_->selected, QList<WContent*>{row});
     }
 
     void noMenuWithoutEntries() {
