@@ -30,6 +30,18 @@
         <source>Rate Computation.</source>
         <translation>تزيد زيادة سرعة التشغيل عبء المعالجة بالنسبة نفسها، وقد تتسبب في انقطاع التشغيل على الأجهزة ذات المعالج الضعيف.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>لم ينتهِ الاختبار بعد.</translation>
+    </message>
+    <message>
+        <source>Not Deleted %1.</source>
+        <translation>تعذّر حذف هذه الملفات: %1</translation>
+    </message>
 </context>
 <context>
     <name>Downloader</name>
@@ -182,6 +194,125 @@
     <message>
         <source>Support</source>
         <translation>دعم الحزمة</translation>
+    </message>
+</context>
+<context>
+    <name>WPane</name>
+    <message>
+        <source>Back to Courses</source>
+        <translation>العودة إلى الدورات</translation>
+    </message>
+</context>
+<context>
+    <name>WSPane</name>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Close Search</source>
+        <translation>إغلاق البحث</translation>
+    </message>
+</context>
+<context>
+    <name>WMedia</name>
+    <message>
+        <source>Add to Download List</source>
+        <translation>إضافة إلى قائمة التنزيل</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>حذف الملف</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Delete %1 File?</source>
+        <translation>هل أنت متأكد من حذف ملفات %1؟</translation>
+    </message>
+</context>
+<context>
+    <name>SCourses</name>
+    <message>
+        <source>Courses List</source>
+        <translation>قائمة الدورات</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>التنزيلات المجدولة</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>No Courses.</source>
+        <translation>لا توجد دورات بعد. أفلت مجلد حزمة دورة هنا لإضافتها.</translation>
+    </message>
+    <message>
+        <source>Import Failed %1.</source>
+        <translation>تعذّرت إضافة حزمة الدورة: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
+    <name>WCourse</name>
+    <message>
+        <source>Support Page</source>
+        <translation>صفحة دعم الحزمة</translation>
+    </message>
+    <message>
+        <source>Download Page</source>
+        <translation>صفحة التنزيل</translation>
+    </message>
+    <message>
+        <source>Show Storage Location</source>
+        <translation>إظهار موقع التخزين</translation>
+    </message>
+    <message>
+        <source>Change Storage Location</source>
+        <translation>تغيير موقع التخزين</translation>
+    </message>
+    <message>
+        <source>Delete Files</source>
+        <translation>حذف الملفات</translation>
+    </message>
+    <message>
+        <source>Delete Course</source>
+        <translation>حذف الدورة</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>نسخ</translation>
+    </message>
+    <message>
+        <source>Choose New Location</source>
+        <translation>اختر موقعًا جديدًا</translation>
+    </message>
+    <message>
+        <source>Delete %1 Files?</source>
+        <translation>هل أنت متأكد من حذف ملفات %1؟</translation>
+    </message>
+    <message>
+        <source>Delete %1 Course?</source>
+        <translation>حذف الدورة لا يحذف ملفاتها. هل أنت متأكد من حذف %1؟</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Not Deleted %1.</source>
+        <translation>تعذّر حذف هذه الملفات: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
     </message>
 </context>
 </TS>

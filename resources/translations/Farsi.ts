@@ -37,6 +37,18 @@
         <source>Rate Computation.</source>
         <translation>افزایش سرعت پخش، بار پردازش را به همان نسبت بالا می‌برد و در دستگاه‌هایی با پردازندهٔ ضعیف ممکن است باعث قطع شدن پخش شود.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>آزمون هنوز تمام نشده است.</translation>
+    </message>
+    <message>
+        <source>Not Deleted %1.</source>
+        <translation>این فایل‌ها حذف نشدند: %1</translation>
+    </message>
 </context>
 <context>
     <name>Downloader</name>
@@ -189,6 +201,125 @@
     <message>
         <source>Support</source>
         <translation>پشتیبانی بسته</translation>
+    </message>
+</context>
+<context>
+    <name>WPane</name>
+    <message>
+        <source>Back to Courses</source>
+        <translation>بازگشت به دوره‌ها</translation>
+    </message>
+</context>
+<context>
+    <name>WSPane</name>
+    <message>
+        <source>Search</source>
+        <translation>جستجو</translation>
+    </message>
+    <message>
+        <source>Close Search</source>
+        <translation>بستن جستجو</translation>
+    </message>
+</context>
+<context>
+    <name>WMedia</name>
+    <message>
+        <source>Add to Download List</source>
+        <translation>افزودن به فهرست دانلود</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>حذف فایل</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Delete %1 File?</source>
+        <translation>آیا از حذف فایل‌های %1 مطمئن هستید؟</translation>
+    </message>
+</context>
+<context>
+    <name>SCourses</name>
+    <message>
+        <source>Courses List</source>
+        <translation>فهرست دوره‌ها</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>دانلودهای زمان‌بندی‌شده</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>تنظیمات</translation>
+    </message>
+    <message>
+        <source>No Courses.</source>
+        <translation>هنوز دوره‌ای ندارید. برای افزودن دوره، پوشهٔ بستهٔ دوره را اینجا رها کنید.</translation>
+    </message>
+    <message>
+        <source>Import Failed %1.</source>
+        <translation>بستهٔ دوره افزوده نشد: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+</context>
+<context>
+    <name>WCourse</name>
+    <message>
+        <source>Support Page</source>
+        <translation>صفحهٔ پشتیبانی بسته</translation>
+    </message>
+    <message>
+        <source>Download Page</source>
+        <translation>صفحهٔ دانلود</translation>
+    </message>
+    <message>
+        <source>Show Storage Location</source>
+        <translation>نمایش محل ذخیره</translation>
+    </message>
+    <message>
+        <source>Change Storage Location</source>
+        <translation>تغییر محل ذخیره</translation>
+    </message>
+    <message>
+        <source>Delete Files</source>
+        <translation>حذف فایل‌ها</translation>
+    </message>
+    <message>
+        <source>Delete Course</source>
+        <translation>حذف دوره</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>کپی</translation>
+    </message>
+    <message>
+        <source>Choose New Location</source>
+        <translation>انتخاب محل جدید</translation>
+    </message>
+    <message>
+        <source>Delete %1 Files?</source>
+        <translation>آیا مطمئنید که می‌خواهید فایل‌های %1 را حذف کنید؟</translation>
+    </message>
+    <message>
+        <source>Delete %1 Course?</source>
+        <translation>حذف دوره فایل‌های آن را حذف نمی‌کند. آیا مطمئنید که می‌خواهید %1 را حذف کنید؟</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Not Deleted %1.</source>
+        <translation>این فایل‌ها حذف نشدند: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
     </message>
 </context>
 </TS>

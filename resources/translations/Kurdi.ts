@@ -37,6 +37,18 @@
         <source>Rate Computation.</source>
         <translation>زیادکردنی خێرایی لێدان بە هەمان ڕێژە باری پرۆسێسکردن زیاد دەکات و لە ئامێرە لاوازەکاندا لەوانەیە ببێتە هۆی پچڕانی لێدان.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>تاقیکردنەوەکە هێشتا تەواو نەبووە.</translation>
+    </message>
+    <message>
+        <source>Not Deleted %1.</source>
+        <translation>ئەم پەڕگانە نەسڕدرانەوە: %1</translation>
+    </message>
 </context>
 <context>
     <name>Downloader</name>
@@ -189,6 +201,125 @@
     <message>
         <source>Support</source>
         <translation>پشتگیری پاکێج</translation>
+    </message>
+</context>
+<context>
+    <name>WPane</name>
+    <message>
+        <source>Back to Courses</source>
+        <translation>گەڕانەوە بۆ خولەکان</translation>
+    </message>
+</context>
+<context>
+    <name>WSPane</name>
+    <message>
+        <source>Search</source>
+        <translation>گەڕان</translation>
+    </message>
+    <message>
+        <source>Close Search</source>
+        <translation>داخستنی گەڕان</translation>
+    </message>
+</context>
+<context>
+    <name>WMedia</name>
+    <message>
+        <source>Add to Download List</source>
+        <translation>زیادکردن بۆ لیستی داگرتن</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>سڕینەوەی پەڕگە</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Delete %1 File?</source>
+        <translation>دڵنیایت لە سڕینەوەی پەڕگەکانی %1؟</translation>
+    </message>
+</context>
+<context>
+    <name>SCourses</name>
+    <message>
+        <source>Courses List</source>
+        <translation>لیستی خولەکان</translation>
+    </message>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>داگرتنە خشتەکراوەکان</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>ڕێکخستنەکان</translation>
+    </message>
+    <message>
+        <source>No Courses.</source>
+        <translation>هێشتا هیچ خولێک نییە. بۆ زیادکردنی، بوخچەی پاکێجی خولێک لێرە دابنێ.</translation>
+    </message>
+    <message>
+        <source>Import Failed %1.</source>
+        <translation>پاکێجی خولەکە زیاد نەکرا: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+</context>
+<context>
+    <name>WCourse</name>
+    <message>
+        <source>Support Page</source>
+        <translation>پەڕەی پشتگیری پاکێج</translation>
+    </message>
+    <message>
+        <source>Download Page</source>
+        <translation>پەڕەی داگرتن</translation>
+    </message>
+    <message>
+        <source>Show Storage Location</source>
+        <translation>پیشاندانی شوێنی پاشەکەوت</translation>
+    </message>
+    <message>
+        <source>Change Storage Location</source>
+        <translation>گۆڕینی شوێنی پاشەکەوت</translation>
+    </message>
+    <message>
+        <source>Delete Files</source>
+        <translation>سڕینەوەی پەڕگەکان</translation>
+    </message>
+    <message>
+        <source>Delete Course</source>
+        <translation>سڕینەوەی خول</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>کۆپی</translation>
+    </message>
+    <message>
+        <source>Choose New Location</source>
+        <translation>شوێنی نوێ هەڵبژێرە</translation>
+    </message>
+    <message>
+        <source>Delete %1 Files?</source>
+        <translation>دڵنیایت لە سڕینەوەی پەڕگەکانی %1؟</translation>
+    </message>
+    <message>
+        <source>Delete %1 Course?</source>
+        <translation>سڕینەوەی خولەکە پەڕگەکانی ناسڕێتەوە. دڵنیایت لە سڕینەوەی %1؟</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Not Deleted %1.</source>
+        <translation>ئەم پەڕگانە نەسڕدرانەوە: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
     </message>
 </context>
 </TS>
