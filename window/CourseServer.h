@@ -1,0 +1,55 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+
+// The main window's requests to the course server, and the queue of reports that keeps
+// every report in the database until the server has taken it. No widgets: the window
+// turns the results into what the learner sees. Interface thread only.
+class CourseServer final : public QObject {
+    Q_OBJECT
+public:
+    // net: the window's network client (60 s transfer time-out, TLS checked).
+    explicit CourseServer(QNetworkAccessManager* net, QObject* parent = nullptr);
+
+    struct Refreshed {
+        int status = 0;       // the HTTP status; 0 when the request failed on the way
+        bool stored = false;  // a new course came and was stored
+        QJsonObject info;     // the course to open: the new one, or the stored one
+        QJsonArray data;
+    };
+    // Asks for a newer course than sync and stores it when one comes ("UPDATE courses SET
+    // info=?, data=?, sync=? ..."). done runs once, with storedInfo/storedData passed back
+    // when nothing new was stored.
+    void Refresh(const QByteArray& lid, const QByteArray& cid, qint64 sync,
+                 const QJsonObject& storedInfo, const QJsonArray& storedData,
+                 const std::function<void(const Refreshed&)>& done);
+
+    // The version check: done(0) nothing to say, done(1) a newer version exists,
+    // done(550) this version is no longer supported.
+    void CheckVersion(const std::function<void(int type)>& done);
+
+    // Makes sure the picture name is in imageFolder, then runs done (also on failure).
+    void Image(const QString& imageFolder, const QString& name, const std::function<void()>& done);
+    // Fetches every picture a course outline names into imageFolder.
+    void Images(const QString& imageFolder, const QJsonArray& data);
+
+    // Queues a report (code -1 watched stretches, -2 an exam attempt) built from the open
+    // course's key and payload, and sends it unless queueOnly.
+    void Report(const QByteArray& lid, const QByteArray& cid, int code, const QByteArray& payload,
+                bool queueOnly);
+    // Sends every queued report; each is deleted once the server has taken it.
+    void SendReports();
+
+    // How long an exam's retake must still wait: done(network error, seconds).
+    void ExamWait(const QByteArray& lid, const QByteArray& exam,
+                  const std::function<void(int error, int seconds)>& done);
+
+private:
+    QNetworkAccessManager* net_;
+};
