@@ -1,8 +1,11 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -18,10 +21,13 @@ public:
     explicit CourseServer(QNetworkAccessManager* net, QObject* parent = nullptr);
 
     struct Refreshed {
-        int status = 0;       // the HTTP status; 0 when the request failed on the way
-        bool stored = false;  // a new course came and was stored
-        QJsonObject info;     // the course to open: the new one, or the stored one
+        int status = 0;      // the HTTP status; 0 when the request failed on the way
+        bool stored = false; // a new course came and was stored
+        QJsonObject info;    // the course to open: the new one, or the stored one
         QJsonArray data;
+        // The course's access digest when the reply carried one ("digest", 32 hex digits),
+        // 16 bytes; empty otherwise. The caller stores it with the course.
+        QByteArray digest;
     };
     // Asks for a newer course than sync and stores it when one comes ("UPDATE courses SET
     // info=?, data=?, sync=? ..."). done runs once, with storedInfo/storedData passed back
@@ -34,7 +40,8 @@ public:
     // done(550) this version is no longer supported.
     void CheckVersion(const std::function<void(int type)>& done);
 
-    // Makes sure the picture name is in imageFolder, then runs done (also on failure).
+    // Makes sure the picture name is in imageFolder, then runs done (also on failure). A
+    // name that could lead outside imageFolder is refused and nothing is written.
     void Image(const QString& imageFolder, const QString& name, const std::function<void()>& done);
     // Fetches every picture a course outline names into imageFolder.
     void Images(const QString& imageFolder, const QJsonArray& data);
@@ -50,6 +57,13 @@ public:
     void ExamWait(const QByteArray& lid, const QByteArray& exam,
                   const std::function<void(int error, int seconds)>& done);
 
+    // True when name is a plain file name whose path stays directly inside imageFolder.
+    static bool SafeName(const QString& imageFolder, const QString& name);
+
 private:
+    void Send(qint64 id, const QByteArray& body);
+
     QNetworkAccessManager* net_;
+    QSet<qint64> sent_;                                     // report rows sent in this run
+    QHash<QString, QList<std::function<void()>>> pictures_; // pictures on the way, by path
 };
