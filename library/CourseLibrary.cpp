@@ -165,6 +165,12 @@ bool CourseLibrary::SetUser(const QByteArray& lid, const QJsonObject& user) {
                {lid, QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))});
 }
 
+bool CourseLibrary::SetDigest(const QByteArray& lid, const QByteArray& cid,
+                              const QByteArray& digest) {
+    return Run(QStringLiteral("REPLACE INTO course_access (lid, cid, digest) VALUES (?, ?, ?)"),
+               {lid, cid, digest});
+}
+
 QByteArray CourseLibrary::Digest(const QByteArray& lid, const QByteArray& cid) {
     QSqlQuery q;
     if (!Run(q, QStringLiteral("SELECT digest FROM course_access WHERE lid = ? AND cid = ?"),

@@ -44,6 +44,8 @@ public:
     static QJsonObject User(const QByteArray& lid);
     static bool SetUser(const QByteArray& lid, const QJsonObject& user);
     static QByteArray Digest(const QByteArray& lid, const QByteArray& cid);
+    // A new access digest for a course (the course server sends one with a refresh).
+    static bool SetDigest(const QByteArray& lid, const QByteArray& cid, const QByteArray& digest);
 
     // Deletes the course's own files in folder: the cache files of the outline's media
     // items in both variants and the "data" folder; then the folder itself only if it is

@@ -21,6 +21,7 @@
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
 #include "window/DebugItem.h"
+#include "window/CourseServer.h"
 #include "window/WSide.h"
 #include "app/Addresses.h"
 #include "course/CourseJson.h"
@@ -42,11 +43,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QDateTime>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QtEndian>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
@@ -125,6 +122,14 @@ Win::Win() : QFrame(nullptr) {
 
     net_->setTransferTimeout(60000);
     net_->setAutoDeleteReplies(true);
+    server_ = new CourseServer(net_, this);
+    // What the last run left queued goes now; a newer program is announced once no item
+    // is current, so the notice never covers a running exam or a playing video.
+    server_->SendReports();
+    server_->CheckVersion([this](int type) {
+        versionNotice_ = type;
+        if (!current_) ShowVersionNotice();
+    });
 
     Platform* platform = Platform::Get();
     platform->GrabMediaKey(this);
@@ -322,56 +327,27 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
         return;
     }
 
-    QByteArray body;
-    body.append(char(11)).append(char(1)).append(lid).append(cid);
-    char sync[8];
-    qToBigEndian<qint64>(row.sync, sync);
-    body.append(sync, 8);
-    QNetworkRequest request{QUrl(Addresses::Api())};
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/octet-stream"));
-    QNetworkReply* reply = net_->post(request, body);
-    const QJsonObject info = CourseJson::Info(row.info);
-    const QJsonArray data = CourseJson::Data(row.data);
     const QString path = row.path;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, info, data, path] { Refreshed(reply, info, data, path); });
+    server_->Refresh(lid, cid, row.sync, CourseJson::Info(row.info), CourseJson::Data(row.data),
+                     [this, path](const CourseServer::Refreshed& reply) { Refreshed(reply, path); });
 }
 
-void Win::Refreshed(QNetworkReply* reply, const QJsonObject& storedInfo,
-                    const QJsonArray& storedData, const QString& path) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        Ready(status, 0, QString());
+void Win::Refreshed(const CourseServer::Refreshed& reply, const QString& path) {
+    if (reply.status >= 300) {
+        Ready(reply.status, 0, QString());
         return;
     }
-    QJsonObject info = storedInfo;
-    QJsonArray data = storedData;
-    // A reply that failed on the way leaves the stored course in use.
-    if (reply->error() == QNetworkReply::NoError) {
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        const QJsonObject course = CourseJson::Object(answer.value(QStringLiteral("crs")));
-        if (!course.isEmpty()) {
-            info = CourseJson::Object(course.value(QStringLiteral("info")));
-            data = CourseJson::Array(course.value(QStringLiteral("data")));
-            QSqlQuery store;
-            store.prepare(QStringLiteral(
-                "UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?"));
-            store.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
-            store.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
-            store.addBindValue(CourseJson::Number64(answer.value(QStringLiteral("sync"))));
-            store.addBindValue(lid_);
-            store.addBindValue(cid_);
-            store.exec();
-        }
-    }
+    const QJsonObject& info = reply.info;
+    const QJsonArray& data = reply.data;
+    if (!reply.digest.isEmpty()) CourseLibrary::SetDigest(lid_, cid_, reply.digest);
     user_ = CourseLibrary::User(lid_);
 
     folder_.setPath(path);
     folder_.mkpath(QStringLiteral("data"));
+    const QString images = folder_.filePath(QStringLiteral("data"));
     decoder_->SetCourse(folder_.path(),
                         Downloader::Base(lid_, CourseLibrary::Digest(lid_, cid_), cid_));
-    text_->SetImageFolder(folder_.filePath(QStringLiteral("data")));
+    text_->SetImageFolder(images);
     QCoreApplication::processEvents();
     courseTitle_ = CourseJson::Text(info.value(QStringLiteral("name")));
 
@@ -380,8 +356,14 @@ void Win::Refreshed(QNetworkReply* reply, const QJsonObject& storedInfo,
         passed << CourseJson::Text(exam);
     side_->OpenCourse(folder_.path(), info, data, passed);
     Ready(0, 0, QString());
-    main_->SetCourse(CourseJson::Text(info.value(QStringLiteral("img"))),
-                     folder_.filePath(QStringLiteral("data")));
+    // The picture may come after the learner has left for another course: it then belongs
+    // to nobody on screen.
+    const QString picture = CourseJson::Text(info.value(QStringLiteral("img")));
+    server_->Image(images, picture, [this, images, picture] {
+        if (courseOpen_ && folder_.filePath(QStringLiteral("data")) == images)
+            main_->SetCourse(picture, images);
+    });
+    server_->Images(images, data);
 
     QSqlQuery last;
     last.prepare(QStringLiteral("UPDATE courses SET last = ? WHERE lid = ? AND cid = ?"));
@@ -487,6 +469,7 @@ void Win::Stop(bool keepView, bool final) {
     }
     current_ = nullptr;
     currentExam_ = nullptr;
+    ShowVersionNotice();
 }
 
 void Win::Leave(int type, int value, const QString& text) {
@@ -560,14 +543,17 @@ bool Win::ExamActive() {
     return true;
 }
 
-void Win::Report(int code, const QByteArray& payload, bool) {
+void Win::Report(int code, const QByteArray& payload, bool queueOnly) {
     if (lid_.isEmpty()) return; // no course: nobody to report to
-    QByteArray body;
-    body.append(char(109 - code)).append(char(1)).append(lid_).append(cid_).append(payload);
-    QSqlQuery queue;
-    queue.prepare(QStringLiteral("INSERT INTO uploads (body) VALUES (?)"));
-    queue.addBindValue(body);
-    queue.exec();
+    server_->Report(lid_, cid_, code, payload, queueOnly);
+}
+
+void Win::ShowVersionNotice() {
+    if (versionNotice_ == 0) return;
+    main_->ShowError(versionNotice_, 0, QString());
+    // This version can no longer open courses.
+    if (versionNotice_ == Err::kVersionRetired) side_->hide();
+    versionNotice_ = 0;
 }
 
 void Win::OnPlaying(int second, bool seeked) {

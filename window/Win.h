@@ -5,6 +5,7 @@
 #include "course/WMedia.h"
 #include "media/MediaItem.h"
 #include "player_ui/ShownItem.h"
+#include "window/CourseServer.h"
 #include "window/WatchedSpans.h"
 
 #include <QBasicTimer>
@@ -104,8 +105,8 @@ protected:
 
 private:
     void WireControls();
-    void Refreshed(QNetworkReply* reply, const QJsonObject& storedInfo,
-                   const QJsonArray& storedData, const QString& path);
+    void Refreshed(const CourseServer::Refreshed& reply, const QString& path);
+    void ShowVersionNotice();
     void StartMedia(const MediaItem& media, const ShownItem& shown);
     void StorePosition();
     void CloseStretch();
@@ -151,6 +152,8 @@ private:
     QPointer<WExam> currentExam_;
 
     QNetworkAccessManager* net_ = nullptr; // every request to the course server
+    CourseServer* server_ = nullptr;
+    int versionNotice_ = 0; // a version notice held while an item is current
     Decoder* decoder_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QSizeGrip* grip_ = nullptr;
