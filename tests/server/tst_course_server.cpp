@@ -23,8 +23,12 @@ const QByteArray lid = QByteArray::fromHex("a1a2a3a4a5a6a7a8a9aaabac");
 const QByteArray cid = QByteArray::fromHex("c1c2c3c4c5c6c7c8c9cacbcc");
 const int wait = 90000; // generous: a request ends within the 60 s transfer time-out
 
-QJsonObject Json(const char* text) {
-    return QJsonDocument::fromJson(text).object();
+// JSON written with ' for " keeps the tables readable.
+QJsonObject Json(QString text) {
+    return QJsonDocument::fromJson(text.replace('\'', '"').toUtf8()).object();
+}
+QJsonArray Array(QString text) {
+    return QJsonDocument::fromJson(text.replace('\'', '"').toUtf8()).array();
 }
 
 int Count(const QString& sql) {
@@ -58,9 +62,8 @@ class TestCourseServer : public QObject {
     QString images; // its image folder
     std::unique_ptr<CourseServerProcess> server;
     std::unique_ptr<QNetworkAccessManager> net;
-    const QJsonObject storedInfo = Json("{\"name\":\"Stored course\",\"img\":\"cover.png\"}");
-    const QJsonArray storedData =
-        QJsonDocument::fromJson("[{\"type\":\"seg\",\"items\":[]}]").array();
+    const QJsonObject storedInfo = Json("{'name':'Stored course','img':'cover.png'}");
+    const QJsonArray storedData = Array("[{'type':'seg','items':[]}]");
 
     QList<CourseServerProcess::Request> Of(const QString& kind) const {
         QList<CourseServerProcess::Request> out;
@@ -76,7 +79,7 @@ class TestCourseServer : public QObject {
         row.info = QString::fromUtf8(QJsonDocument(storedInfo).toJson(QJsonDocument::Compact));
         row.data = QString::fromUtf8(QJsonDocument(storedData).toJson(QJsonDocument::Compact));
         row.sync = sync;
-        QVERIFY(CourseLibrary::Store(row, Json("{\"exams\":[\"0000000000000000000000a1\"]}")));
+        QVERIFY(CourseLibrary::Store(row, Json("{'exams':['0000000000000000000000a1']}")));
     }
     CourseServer::Refreshed Refresh(qint64 sync) {
         CourseServer cs(net.get());
@@ -131,48 +134,40 @@ private slots:
     }
     void cleanup() { net.reset(); }
 
+    // A scripted answer: status (0: the server's own) and a body in place of its own.
     void refresh_data() {
         QTest::addColumn<qint64>("serverSync");
-        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("faultStatus");
+        QTest::addColumn<QString>("faultBody");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("newer course") << qint64(9) << "{}" << 200 << true;
-        QTest::newRow("no newer course") << qint64(5) << "{}" << 200 << false;
+        QTest::newRow("newer course") << qint64(9) << 0 << "" << 200 << true;
+        QTest::newRow("no newer course") << qint64(5) << 0 << "" << 200 << false;
         QTest::newRow("crs info not an object")
-            << qint64(9)
-            << "{\"always\":{\"body\":\"{\\\"crs\\\":{\\\"info\\\":[],\\\"data\\\":[]},"
-               "\\\"sync\\\":9}\"}}"
-            << 200 << false;
+            << qint64(9) << 200 << "{'crs':{'info':[],'data':[]},'sync':9}" << 200 << false;
         QTest::newRow("crs data not an array")
-            << qint64(9)
-            << "{\"always\":{\"body\":\"{\\\"crs\\\":{\\\"info\\\":{},\\\"data\\\":{}},"
-               "\\\"sync\\\":9}\"}}"
-            << 200 << false;
+            << qint64(9) << 200 << "{'crs':{'info':{},'data':{}},'sync':9}" << 200 << false;
         QTest::newRow("crs without stamp")
-            << qint64(9)
-            << "{\"always\":{\"body\":\"{\\\"crs\\\":{\\\"info\\\":{},\\\"data\\\":[]}}\"}}" << 200
-            << false;
-        QTest::newRow("not json") << qint64(9) << "{\"always\":{\"body\":\"<html>\"}}" << 200
-                                  << false;
-        QTest::newRow("404") << qint64(9) << "{\"always\":{\"status\":404}}" << 404 << false;
+            << qint64(9) << 200 << "{'crs':{'info':{},'data':[]}}" << 200 << false;
+        QTest::newRow("not json") << qint64(9) << 200 << "<html>" << 200 << false;
+        QTest::newRow("404") << qint64(9) << 404 << "" << 404 << false;
         QTest::newRow("302 with a course")
-            << qint64(9)
-            << "{\"always\":{\"status\":302,\"location\":\"https://elsewhere/"
-               "\",\"body\":\"{\\\"crs\\\":{\\\"info\\\":{},\\\"data\\\":[]},\\\"sync\\\":9}\"}}"
-            << 302 << false;
+            << qint64(9) << 302 << "{'crs':{'info':{},'data':[]},'sync':9}" << 302 << false;
     }
     void refresh() {
         QFETCH(qint64, serverSync);
-        QFETCH(QString, script);
+        QFETCH(int, faultStatus);
+        QFETCH(QString, faultBody);
         QFETCH(int, status);
         QFETCH(bool, stored);
+        if (faultStatus != 0)
+            server->Script({{"always", QJsonObject{{"status", faultStatus},
+                                                   {"body", faultBody.replace('\'', '"')}}}});
         StoreCourse(5);
-        const QJsonObject newInfo = Json("{\"name\":\"New course\",\"img\":\"n.png\"}");
-        const QJsonArray newData =
-            QJsonDocument::fromJson("[{\"type\":\"seg\",\"items\":[{\"img\":\"x.png\"}]}]").array();
+        const QJsonObject newInfo = Json("{'name':'New course','img':'n.png'}");
+        const QJsonArray newData = Array("[{'type':'seg','items':[{'img':'x.png'}]}]");
         QJsonObject entry{{"info", newInfo}, {"data", newData}, {"sync", serverSync}};
         server->State({{"courses", QJsonObject{{QString((lid + cid).toHex()), entry}}}});
-        server->Script(QJsonDocument::fromJson(script.toUtf8()).object());
 
         const CourseServer::Refreshed got = Refresh(5);
         QCOMPARE(got.status, status);
@@ -204,12 +199,11 @@ private slots:
     void refreshUserAndDigest() {
         StoreCourse(5);
         // The server knows one exam; the one passed here (still queued) must survive.
-        QJsonObject entry{
-            {"info", storedInfo},
-            {"data", storedData},
-            {"sync", 5},
-            {"user", Json("{\"name\":\"L\",\"exams\":[\"0000000000000000000000b2\"]}")},
-            {"digest", "00112233445566778899aabbccddeeff"}};
+        QJsonObject entry{{"info", storedInfo},
+                          {"data", storedData},
+                          {"sync", 5},
+                          {"user", Json("{'name':'L','exams':['0000000000000000000000b2']}")},
+                          {"digest", "00112233445566778899aabbccddeeff"}};
         server->State({{"courses", QJsonObject{{QString((lid + cid).toHex()), entry}}}});
         const CourseServer::Refreshed got = Refresh(5);
         QCOMPARE(got.status, 200);
@@ -235,13 +229,12 @@ private slots:
     void refreshFails() {
         QFETCH(QString, how);
         StoreCourse(5);
-        QJsonObject entry{
-            {"info", Json("{\"name\":\"New\"}")}, {"data", QJsonArray()}, {"sync", 9}};
+        QJsonObject entry{{"info", Json("{'name':'New'}")}, {"data", QJsonArray()}, {"sync", 9}};
         server->State({{"courses", QJsonObject{{QString((lid + cid).toHex()), entry}}}});
         if (how == "down") server->Stop();
         if (how == "badcert") QVERIFY(server->Start(true));
-        if (how == "reset") server->Script(Json("{\"always\":{\"reset_after\":10}}"));
-        if (how == "truncate") server->Script(Json("{\"always\":{\"truncate\":10}}"));
+        if (how == "reset") server->Script(Json("{'always':{'reset_after':10}}"));
+        if (how == "truncate") server->Script(Json("{'always':{'truncate':10}}"));
         const CourseServer::Refreshed got = Refresh(5);
         QCOMPARE(got.status, 0);
         QVERIFY(!got.stored);
@@ -297,11 +290,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("already here");
         }
-        const QJsonArray data =
-            QJsonDocument::fromJson(
-                "[ {\"type\":\"seg\",\"img\":\"e.png\",\"items\":[ "
-                "{\"img\":\"a.png\",\"imgs\":[\"b.png\",\"c d.png\"]}, {\"img\":\"kept.png\"}]}]")
-                .array();
+        const QJsonArray data = Array("[ {'type':'seg','img':'e.png','items':[ "
+                                      "{'img':'a.png','imgs':['b.png','c "
+                                      "d.png','a.png']}, {'img':'kept.png'}]}]");
         CourseServer cs(net.get());
         QSignalSpy finished(net.get(), &QNetworkAccessManager::finished);
         cs.Images(images, data);
@@ -318,7 +309,8 @@ private slots:
         for (const auto& r : Of("img"))
             paths << r.path;
         paths.sort();
-        // Items first, then the segment's own picture; the present one is never asked for.
+        // Each missing picture asked for once (a.png is named twice), the present one never;
+        // the name goes percent-encoded into the address.
         QCOMPARE(paths, QStringList({"/img/a.png", "/img/b.png", "/img/c%20d.png", "/img/e.png"}));
         QCOMPARE(finished.count(), 4);
         QCOMPARE(Files(images).size(), 5);
@@ -359,10 +351,10 @@ private slots:
     // A picture that did not arrive whole is not there afterwards, so it is asked again.
     void pictureCut_data() {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("reset mid-body") << "{\"always\":{\"reset_after\":3000}}";
-        QTest::newRow("truncated body") << "{\"always\":{\"truncate\":3000}}";
-        QTest::newRow("302 with a page") << "{\"always\":{\"status\":302,\"body\":\"moved\"}}";
-        QTest::newRow("404") << "{\"always\":{\"status\":404,\"body\":\"none\"}}";
+        QTest::newRow("reset mid-body") << "{'always':{'reset_after':3000}}";
+        QTest::newRow("truncated body") << "{'always':{'truncate':3000}}";
+        QTest::newRow("302 with a page") << "{'always':{'status':302,'body':'moved'}}";
+        QTest::newRow("404") << "{'always':{'status':404,'body':'none'}}";
     }
     void pictureCut() {
         QFETCH(QString, fault);
@@ -370,7 +362,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(100000, 'p'));
         f.close();
-        server->Script(QJsonDocument::fromJson(fault.toUtf8()).object());
+        server->Script(Json(fault));
         CourseServer cs(net.get());
         bool done = false;
         cs.Image(images, "big.png", [&] { done = true; });
@@ -395,7 +387,7 @@ private slots:
         QTest::newRow("no header") << "000000000000000000000001"
                                    << "{}" << false << 0;
         QTest::newRow("500") << "e1e2e3e4e5e6e7e8e9eaebec"
-                             << "{\"always\":{\"status\":500}}" << true << 0;
+                             << "{'always':{'status':500}}" << true << 0;
     }
     void examWait() {
         QFETCH(QString, exam);
@@ -403,7 +395,7 @@ private slots:
         QFETCH(bool, error);
         QFETCH(int, seconds);
         server->State({{"waits", QJsonObject{{"e1e2e3e4e5e6e7e8e9eaebec", 120}}}});
-        server->Script(QJsonDocument::fromJson(script.toUtf8()).object());
+        server->Script(Json(script));
         CourseServer cs(net.get());
         int gotError = -1, gotSeconds = -1;
         cs.ExamWait(lid, QByteArray::fromHex(exam.toLatin1()), [&](int e, int s) {
@@ -444,15 +436,15 @@ private slots:
     void reportKept_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("taken"); // the server took it, but its answer was lost
-        QTest::newRow("500") << "{\"always\":{\"status\":500}}" << false;
-        QTest::newRow("302") << "{\"always\":{\"status\":302,\"location\":\"https://elsewhere/\"}}"
+        QTest::newRow("500") << "{'always':{'status':500}}" << false;
+        QTest::newRow("302") << "{'always':{'status':302,'location':'https://elsewhere/'}}"
                              << false;
-        QTest::newRow("answer reset") << "{\"always\":{\"reset_after\":0}}" << true;
+        QTest::newRow("answer reset") << "{'always':{'reset_after':0}}" << true;
     }
     void reportKept() {
         QFETCH(QString, script);
         QFETCH(bool, taken);
-        server->Script(QJsonDocument::fromJson(script.toUtf8()).object());
+        server->Script(Json(script));
         // Each row its own attempt, so the server's repeat count is this row's alone.
         const QByteArray payload =
             QByteArray::fromHex("e1e2e3e4e5e6e7e8e9eaebec01") + QByteArray(QTest::currentDataTag());
