@@ -548,6 +548,11 @@ void Win::Report(int code, const QByteArray& payload, bool queueOnly) {
     server_->Report(lid_, cid_, code, payload, queueOnly);
 }
 
+void Win::ExamWait(const QByteArray& exam,
+                   const std::function<void(int error, int seconds)>& done) {
+    server_->ExamWait(lid_, exam, done);
+}
+
 void Win::ShowVersionNotice() {
     if (versionNotice_ == 0) return;
     main_->ShowError(versionNotice_, 0, QString());

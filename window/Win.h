@@ -75,6 +75,8 @@ public:
     bool ExamActive();
     // Queues a report (code -1 watched stretches, -2 an exam attempt) for the course server.
     void Report(int code, const QByteArray& payload, bool queueOnly);
+    // Asks the course server how long the exam's retake must still wait.
+    void ExamWait(const QByteArray& exam, const std::function<void(int error, int seconds)>& done);
 
     // Plays a media item without a course row (the debug entry); shown is what the video
     // area and foot bar show of it.
