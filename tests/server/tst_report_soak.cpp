@@ -1,0 +1,128 @@
+// Reports are never lost: the real window, driven by a seeded script (soak_driver), plays
+// the demo course against the reference course server and is killed with SIGKILL at random
+// moments: while it starts and sends what is queued, while it opens, plays, stops, leaves
+// and closes. After the last run a clean start sends what is left. Every report that ever
+// reached the queue must then have reached the server or still be queued.
+#include "CourseServerProcess.h"
+#include "app/Database.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+const QByteArray kLid = QByteArray::fromHex("de00000000000000000000e1");
+const QByteArray kCid = QByteArray::fromHex("de00000000000000000000c1");
+
+bool Run(const QString& program, const QStringList& args, QString* out = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    const bool ok = p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit &&
+                    p.exitCode() == 0;
+    if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return ok;
+}
+
+// The report bodies in the queue now. The program holds the database too: read it through
+// a connection of our own, opened and closed around the read.
+QSet<QByteArray> Queued() {
+    QSet<QByteArray> bodies;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("soak"));
+        db.setDatabaseName(Database::FilePath());
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT body FROM uploads"));
+            while (q.next()) bodies.insert(q.value(0).toByteArray());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("soak"));
+    return bodies;
+}
+} // namespace
+
+class ReportSoakTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void killedAnywhereLosesNothing() {
+        QCoreApplication::setApplicationName(QStringLiteral("Orvantis"));
+        QString package;
+        QVERIFY(Run(QStringLiteral("bash"), {QStringLiteral(DEMO_SCRIPT), QStringLiteral(BUILD_DIR)},
+                    &package));
+        package = package.section(QLatin1Char('\n'), -1);
+        QVERIFY(Run(QStringLiteral(VELQ_TOOL),
+                    {QStringLiteral("course"), QStringLiteral("import"), package}));
+        const QString served = qEnvironmentVariable("ORV_TEST_TMP") + QStringLiteral("/served");
+        QVERIFY(QDir().mkpath(served));
+        CourseServerProcess server(served);
+        QVERIFY(server.Start());
+        // The server knows the course and has nothing newer: the stored course opens.
+        server.State(QJsonObject{
+            {"courses", QJsonObject{{QString::fromLatin1(kLid.toHex() + kCid.toHex()),
+                                     QJsonObject{{"info", QJsonObject{}}, {"data", QJsonArray{}},
+                                                 {"sync", 0}}}}},
+            {"version", "30-33"}});
+
+        const int runs = qEnvironmentVariableIntValue("ORV_SOAK_RUNS") > 0
+                             ? qEnvironmentVariableIntValue("ORV_SOAK_RUNS")
+                             : 50;
+        const quint32 base = qEnvironmentVariableIsSet("ORV_SOAK_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("ORV_SOAK_SEED"))
+                                 : quint32(QDateTime::currentMSecsSinceEpoch() & 0xffffff);
+        qInfo("soak: %d runs from seed %u (ORV_SOAK_SEED=%u repeats them)", runs, base, base);
+        QSet<QByteArray> seen; // every report that ever stood in the queue
+        int closed = 0;
+        for (int run = 0; run < runs; ++run) {
+            const quint32 seed = base + quint32(run);
+            QRandomGenerator random(seed);
+            QProcess driver;
+            driver.start(QStringLiteral(SOAK_DRIVER), {QString::number(seed)});
+            QVERIFY(driver.waitForStarted());
+            // Anywhere from the start (sending the queue, opening) to deep into the plays.
+            const int ms = random.bounded(300, 20000);
+            if (!driver.waitForFinished(ms)) {
+                ::kill(pid_t(driver.processId()), SIGKILL);
+                QVERIFY(driver.waitForFinished(30000));
+            } else {
+                QCOMPARE(driver.exitCode(), 0); // it ended by closing the window
+                ++closed;
+            }
+            seen += Queued();
+        }
+        // A clean start sends everything left.
+        QVERIFY(Run(QStringLiteral(SOAK_DRIVER), {QStringLiteral("send")}));
+        const QSet<QByteArray> queued = Queued();
+        QSet<QByteArray> received;
+        int repeats = 0;
+        for (const auto& report : server.Reports()) {
+            if (report.count > 1)
+                ++repeats;
+            else
+                received.insert(report.body);
+        }
+        const QSet<QByteArray> created = seen + received;
+        const QSet<QByteArray> lost = created - received - queued;
+        qInfo("soak: runs %d (closed by the window %d), reports created %d, delivered %d, "
+              "still queued %d, lost %d, repeats %d",
+              runs, closed, int(created.size()), int(received.size()), int(queued.size()),
+              int(lost.size()), repeats);
+        for (const QByteArray& body : created) {
+            QVERIFY(body.size() >= 38);
+            QCOMPARE(body.mid(2, 24), kLid + kCid);
+        }
+        QVERIFY2(created.size() >= 3, "the soak made reports");
+        QCOMPARE(int(lost.size()), 0);
+        QVERIFY(queued.isEmpty());
+    }
+};
+
+QTEST_MAIN(ReportSoakTest)
+#include "tst_report_soak.moc"
