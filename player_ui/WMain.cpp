@@ -61,7 +61,6 @@ void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text) {
 void WMain::SetCourse(const QString& picture, const QString& folder) {
     if (load_) load_->Hide();
     coursePicture_ = picture;
-    courseFolder_ = folder;
     if (picture_) {
         picture_->SetFolder(folder);
         picture_->SetImage(picture);

@@ -78,7 +78,6 @@ private:
     int idle_ = 0;
     QSize video_{1280, 720};
     QString coursePicture_;
-    QString courseFolder_;
 
     std::unique_ptr<MVideo> surface_;
     bool surfaceBuilt_ = false;

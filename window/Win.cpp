@@ -349,7 +349,6 @@ void Win::Refreshed(const CourseServer::Refreshed& reply, const QString& path) {
                         Downloader::Base(lid_, CourseLibrary::Digest(lid_, cid_), cid_));
     text_->SetImageFolder(images);
     QCoreApplication::processEvents();
-    courseTitle_ = CourseJson::Text(info.value(QStringLiteral("name")));
 
     QStringList passed;
     for (const QJsonValue& exam : CourseJson::Array(user_.value(QStringLiteral("exams"))))

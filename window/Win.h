@@ -90,8 +90,6 @@ public:
     int CurrentSecond() const { return second_; }
     WContent* CurrentItem() const { return current_; }
     WExam* CurrentExam() const { return currentExam_; }
-    // The watched stretches of the playing item.
-    const WatchedSpans& Spans() const { return spans_; }
     WMain* Main() const { return main_; }
     WSide* Side() const { return side_; }
     Decoder* Engine() const { return decoder_; }
@@ -142,7 +140,6 @@ private:
     QDir folder_;       // the open course's storage folder
     QByteArray lid_;    // the open course's enrolment and course identifiers
     QByteArray cid_;
-    QString courseTitle_;
     QJsonObject user_;  // the enrolment's user object: "exams" lists the passed exams
     WatchedSpans spans_;
 

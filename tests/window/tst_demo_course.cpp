@@ -3,9 +3,8 @@
 // the course from its card, a lesson plays into a PulseAudio null sink, the learner pauses
 // and goes back; the position and the watched stretch are kept, and after a restart the
 // lesson resumes there.
-#include "window/Win.h"
-
 #include "BuildProfile.h"
+#include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
 #include "app/Database.h"
@@ -19,6 +18,7 @@
 #include "player_ui/BButton.h"
 #include "window/WSide.h"
 #include "window/WatchedSpans.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -35,8 +35,8 @@ bool Run(const QString& program, const QStringList& args, QString* out = nullptr
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
-    const bool ok = p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit &&
-                    p.exitCode() == 0;
+    const bool ok =
+        p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     return ok;
 }
@@ -48,8 +48,8 @@ private Q_SLOTS:
     void initTestCase() {
         QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
         QString package;
-        QVERIFY(Run(QStringLiteral("bash"), {QStringLiteral(DEMO_SCRIPT), QStringLiteral(BUILD_DIR)},
-                    &package));
+        QVERIFY(Run(QStringLiteral("bash"),
+                    {QStringLiteral(DEMO_SCRIPT), QStringLiteral(BUILD_DIR)}, &package));
         package = package.section(QLatin1Char('\n'), -1);
         QVERIFY2(QFile::exists(package + QStringLiteral("/course.json")), qPrintable(package));
         QVERIFY(Run(QStringLiteral(VELQ_TOOL),
@@ -98,8 +98,9 @@ private Q_SLOTS:
         config_ = std::make_unique<Config>();
         Win again;
         QList<int> seeks;
-        connect(again.Engine(), &Decoder::Playing, &again,
-                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        connect(again.Engine(), &Decoder::Playing, &again, [&seeks](int s, bool afterSeek) {
+            if (afterSeek) seeks << s;
+        });
         QVERIFY(OpenLesson(again));
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
         QCOMPARE(seeks.first(), stopped);
@@ -111,29 +112,23 @@ private:
     bool OpenLesson(Win& win) {
         if (!QTest::qWaitForWindowExposed(&win)) return false;
         SCourses* courses = win.Side()->Courses();
-        if (!Rig([&] { return courses->isVisible() && courses->Cards().size() == 1; })) return false;
+        if (!Rig::WaitFor([&] { return courses->isVisible() && courses->Cards().size() == 1; },
+                          60000))
+            return false;
         QTest::mouseClick(courses->Cards().first(), Qt::LeftButton);
         SCourse* course = win.Side()->Course();
-        if (!Rig([&] { return win.CourseOpen() && course->isVisible() && win.Side()->isEnabled(); }))
+        if (!Rig::WaitFor(
+                [&] { return win.CourseOpen() && course->isVisible() && win.Side()->isEnabled(); },
+                60000))
             return false;
         WContent* lesson = nullptr;
         for (WContent* row : course->Rows())
             if (row->Id() == kLesson) lesson = row;
         if (!lesson || !lesson->Segment()) return false;
         QTest::mouseClick(lesson->Segment()->Head(), Qt::LeftButton);
-        if (!Rig([&] { return lesson->isVisible(); })) return false;
+        if (!Rig::WaitFor([&] { return lesson->isVisible(); }, 60000)) return false;
         QTest::mouseClick(lesson, Qt::LeftButton);
-        return Rig([&] { return win.CurrentItem() == lesson && win.Playing(); });
-    }
-
-    static bool Rig(const std::function<bool()>& condition) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 60000) return false;
-            QTest::qWait(50);
-        }
-        return true;
+        return Rig::WaitFor([&] { return win.CurrentItem() == lesson && win.Playing(); }, 60000);
     }
 
     std::unique_ptr<Config> config_;

@@ -2,11 +2,11 @@
 // item from the debug entry, the learner pauses and resumes it with Space (the recording of
 // the sink shows the sound stop and come back), changes rate and volume with keys, and
 // closes the window with its Exit button; the next start finds the rate and volume stored.
+#include "BuildProfile.h"
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
 #include "app/Database.h"
-#include "BuildProfile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,16 +25,6 @@ QString Run(const QString& program, const QStringList& args) {
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 // RMS of the last 100 ms that reached the recording file.
 double RecentLevel(const QString& file) {
     QFile f(file);
@@ -45,16 +35,18 @@ double RecentLevel(const QString& file) {
     const auto* s = reinterpret_cast<const qint16*>(raw.constData());
     double sum = 0;
     const int n = raw.size() / 2;
-    for (int i = 0; i < n; ++i) sum += double(s[i]) * s[i];
+    for (int i = 0; i < n; ++i)
+        sum += double(s[i]) * s[i];
     return n ? std::sqrt(sum / n) / 32768.0 : 0;
 }
 
 QString Stored(const QString& key) {
-    return Run(QStringLiteral("sqlite3"),
-               {Database::FilePath(), QStringLiteral("SELECT val FROM configs WHERE key='%1'").arg(key)});
+    return Run(
+        QStringLiteral("sqlite3"),
+        {Database::FilePath(), QStringLiteral("SELECT val FROM configs WHERE key='%1'").arg(key)});
 }
 
-constexpr double kSound = 0.02;   // the clip's sine is far louder
+constexpr double kSound = 0.02; // the clip's sine is far louder
 constexpr double kSilence = 0.001;
 } // namespace
 
@@ -74,12 +66,14 @@ private Q_SLOTS:
         }
         QSqlDatabase::database().close();
 
-        const MediaItem item = Rig::Make(
-            31,
-            {"-f", "lavfi", "-i", "testsrc=size=320x180:rate=25", "-f", "lavfi", "-i",
-             "sine=frequency=1000:sample_rate=48000", "-t", "60", "-c:v", "libx264", "-bf", "0",
-             "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"},
-            false);
+        const MediaItem item =
+            Rig::Make(31, {"-f",       "lavfi",   "-i",   "testsrc=size=320x180:rate=25",
+                           "-f",       "lavfi",   "-i",   "sine=frequency=1000:sample_rate=48000",
+                           "-t",       "60",      "-c:v", "libx264",
+                           "-bf",      "0",       "-g",   "25",
+                           "-pix_fmt", "yuv420p", "-c:a", "aac",
+                           "-shortest"},
+                      false);
         QVERIFY(item.size[0] > 0);
 
         const QString sink = qEnvironmentVariable("ORV_TEST_TMP") + QStringLiteral("/sink.raw");
@@ -94,31 +88,34 @@ private Q_SLOTS:
         program.start(QStringLiteral(ORVANTIS_BIN), QStringList());
         QVERIFY(program.waitForStarted());
         QString window;
-        QVERIFY(WaitUntil([&] {
-            window = Run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"), QString::number(program.processId())})
-                         .section(QLatin1Char('\n'), 0, 0);
-            return !window.isEmpty();
-        }));
+        QVERIFY(Rig::WaitFor(
+            [&] {
+                window = Run(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(program.processId())})
+                             .section(QLatin1Char('\n'), 0, 0);
+                return !window.isEmpty();
+            },
+            60000));
         auto keys = [&](const QStringList& names) {
             Run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
             Run(QStringLiteral("xdotool"),
-                QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} +
+                QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                            QStringLiteral("100")} +
                     names);
         };
 
         // Sound, then silence after Space, then sound again after the second Space.
-        const bool sounds = WaitUntil([&] { return RecentLevel(sink) > kSound; });
+        const bool sounds = Rig::WaitFor([&] { return RecentLevel(sink) > kSound; }, 60000);
         QVERIFY2(sounds, qPrintable(QString::number(RecentLevel(sink))));
         QTest::qWait(1000);
         keys({QStringLiteral("space")});
-        QVERIFY2(WaitUntil([&] { return RecentLevel(sink) < kSilence; }, 20000), "paused");
+        QVERIFY2(Rig::WaitFor([&] { return RecentLevel(sink) < kSilence; }, 20000), "paused");
         QTest::qWait(1500);
         QVERIFY2(RecentLevel(sink) < kSilence, "stays paused");
         keys({QStringLiteral("space")});
-        QVERIFY2(WaitUntil([&] { return RecentLevel(sink) > kSound; }, 20000), "resumed");
+        QVERIFY2(Rig::WaitFor([&] { return RecentLevel(sink) > kSound; }, 20000), "resumed");
         QTest::qWait(500);
         QVERIFY(recording.Stop());
         const QVector<float> left = recording.Channel(0);
@@ -146,9 +143,8 @@ private Q_SLOTS:
         // where the video area spans the window and the button sits at its top right.
         keys({QStringLiteral("bracketright"), QStringLiteral("bracketright"), QStringLiteral("Up"),
               QStringLiteral("Up"), QStringLiteral("Up")});
-        Run(QStringLiteral("xdotool"),
-            {QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("600"),
-             QStringLiteral("500")});
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"),
+                                        window, QStringLiteral("600"), QStringLiteral("500")});
         Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"),
                                         window, QStringLiteral("100"), QStringLiteral("100")});
         QTest::qWait(500);
@@ -156,10 +152,10 @@ private Q_SLOTS:
         // pixels in from the area's top right, and the area starts 1 pixel into the window.
         const int exitX = 100 + 1 + 598 - 28;
         const int exitY = 100 + 1 + 28;
-        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"),
-                                        QStringLiteral("300")});
-        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(exitX),
-                                        QString::number(exitY)});
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(exitX), QString::number(exitY)});
         QTest::qWait(300);
         Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
         QVERIFY2(program.waitForFinished(60000), "the Exit button ends the program");
