@@ -28,7 +28,12 @@ Faults are scripted in a JSON file that is re-read whenever it changes:
     Keys combine, e.g. {"rate": 20000, "close_after": 50000}.
 
 Requests that ask to continue a file (bytes > 0) with another variant than the
-file's, or past its end, get 500: the client's copy is not the server's file.
+file's, or past its end, get 500: the client's copy is not the server's file. The
+download queue asks in its own form (the query begins with "r=", over http or https)
+and is told the same with 400, upon which it starts the file over with f=0.
+
+A status 300 + N (from a script) sends the client to server N; its Location names
+that host.
 
 Every request is logged to --log as one JSON line ("ev": "req"), and its end as
 another ("ev": "end", with the bytes sent and how it ended), so tests can check
@@ -130,7 +135,8 @@ class Handler(BaseHTTPRequestHandler):
         entry = {"ev": "req", "id": rid, "host": srv.host, "scheme": srv.scheme,
                  "hostname": self.headers.get("Host", ""), "path": url.path,
                  "query": query, "raw_query": url.query, "fault": fault}
-        status, body_from, data = self.resolve(url.path, query, fault)
+        status, body_from, data = self.resolve(url.path, query, fault,
+                                               url.query.startswith("r="))
         entry["status"] = status
         srv.log.write(entry)
         how, sent = "done", 0
@@ -143,7 +149,7 @@ class Handler(BaseHTTPRequestHandler):
             how = "client_closed"
         srv.log.write({"ev": "end", "id": rid, "host": srv.host, "how": how, "sent": sent})
 
-    def resolve(self, path, query, fault):
+    def resolve(self, path, query, fault, queue=False):
         """Returns (status, offset, file bytes or None)."""
         if "status" in fault:
             return int(fault["status"]), 0, None
@@ -167,14 +173,17 @@ class Handler(BaseHTTPRequestHandler):
         if offset < 0:
             return 400, 0, None
         if offset > 0 and (offset > len(data) or (data and data[0] != variant)):
-            return 500, 0, None
+            return (400 if queue else 500), 0, None
         return 200, offset, bytes(data)
 
     def send_plain(self, status):
         body = b"status %d\n" % status
         self.send_response(status)
         if 300 <= status < 400:
-            self.send_header("Location", "http://invalid.test/moved")
+            host = self.headers.get("Host", "")
+            domain = host.split(".", 1)[1] if "." in host else "invalid.test"
+            self.send_header("Location", "%s://dl%d.%s%s" % (self.server.scheme, status - 300,
+                                                          domain, self.path))
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
