@@ -76,8 +76,7 @@ SSettings::SSettings(QWidget* parent) : WPane(parent) {
     connect(fromBox_, &QComboBox::currentTextChanged, this, &SSettings::FromChanged);
     connect(tillBox_, &QComboBox::currentTextChanged, this, &SSettings::TillChanged);
     if (config.dlfrom == -1) {
-        // Queued: nobody can have connected to a signal sent from inside the constructor.
-        QMetaObject::invokeMethod(this, [this] { Schedule(-1, 0); }, Qt::QueuedConnection);
+        Schedule(-1, 0);
     } else {
         // Runs the From handler, which announces the window; an hour From does not offer
         // leaves the night download unset until the learner picks one.
@@ -182,6 +181,13 @@ SSettings::SSettings(QWidget* parent) : WPane(parent) {
     form->setItem(form->rowCount(), QFormLayout::SpanningRole,
                   new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     SetContent(content);
+
+    // Nobody can have connected to a signal sent from inside the constructor: the hours
+    // found in the store go out once control is back in the event loop.
+    built_ = true;
+    if (pending_)
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT ScheduleChanged(from_, till_); }, Qt::QueuedConnection);
 }
 
 QRadioButton* SSettings::QualityButton(int quality) const {
@@ -275,7 +281,10 @@ void SSettings::TillChanged(const QString& text) {
 void SSettings::Schedule(int from, int till) {
     from_ = from;
     till_ = till;
-    Q_EMIT ScheduleChanged(from, till);
+    if (built_)
+        Q_EMIT ScheduleChanged(from, till);
+    else
+        pending_ = true;
 }
 
 void SSettings::LanguageChanged(const QString& name) {
