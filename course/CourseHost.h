@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 
 class QByteArray;
 class QSqlError;
 class QString;
 class QWidget;
 class WContent;
+class WExam;
 class WMedia;
 
 // What the rows and panes of the course screen ask of the main window. The rows look up
@@ -27,6 +29,11 @@ public:
     virtual bool DbError(const QSqlError& error);
     // Return the sidebar to the courses list, reloading it.
     virtual void ShowCourses();
+    // Ask the course server how many seconds the exam's retake must still wait; done
+    // receives the network error (0 none) and the seconds.
+    virtual void ExamWait(const QByteArray& exam, const std::function<void(int error, int seconds)>& done);
+    // Report an attempt of the exam, and remember the exam when it is now passed.
+    virtual void ExamResult(WExam* exam, const QByteArray& payload);
 
     // The host of widget's top-level window, or null when that window is none.
     static CourseHost* Of(const QWidget* widget);

@@ -25,19 +25,21 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
 
 WMain::~WMain() = default;
 
-void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text) {
+void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text, QWidget* exam) {
     pictures_ = pictures;
     picture_ = picture;
     pictureWidget_ = dynamic_cast<QWidget*>(picture);
     text_ = text;
+    exam_ = exam;
     // Stacked in this order, the later above the earlier.
-    for (QWidget* viewer : {pictureWidget_, text_}) {
+    for (QWidget* viewer : {pictureWidget_, exam_, text_}) {
         if (!viewer) continue;
         viewer->setParent(this);
         viewer->hide();
     }
     if (pictureWidget_) pictureWidget_->raise();
     load_ = new MLoad(this);
+    if (exam_) exam_->raise();
     if (text_) text_->raise();
     error_ = new MError(this);
     toggle_ = new BButton(QStringLiteral("side_on"), tr("Toggle Sidebar"), 22, 34, 0, 0, this);
@@ -98,6 +100,7 @@ void WMain::HideOverlays() {
     toggle_->hide();
     if (pictureWidget_) pictureWidget_->hide();
     if (text_) text_->hide();
+    if (exam_) exam_->hide();
     if (surface_) surface_->ShowVideo(0, 0);
 }
 
@@ -148,6 +151,12 @@ void WMain::ShowCoursePicture() {
 void WMain::ShowText() {
     HideOverlays();
     if (text_) text_->show();
+    Activity(true);
+}
+
+void WMain::ShowExam() {
+    HideOverlays();
+    toggle_->show();
     Activity(true);
 }
 
@@ -218,7 +227,7 @@ void WMain::Layout() {
     if (!ready_) return;
     if (surface_) surface_->SetGeometry(Fit(size(), video_));
     for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(error_),
-                             pictureWidget_, text_})
+                             pictureWidget_, text_, exam_})
         if (overlay) overlay->setGeometry(0, 0, W, H);
     toggle_->move(W - 48, H - 48);
     foot_->setGeometry(0, H - foot_->height(), W, foot_->height());

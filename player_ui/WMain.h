@@ -31,7 +31,7 @@ public:
     // pictures: where the engine leaves its pictures for the surface. picture and text are
     // the course's picture panel and text reader, which the video area stacks, sizes and
     // hides with its own overlays.
-    void Setup(PictureBox* pictures, PictureView* picture, QWidget* text);
+    void Setup(PictureBox* pictures, PictureView* picture, QWidget* text, QWidget* exam = nullptr);
 
     // A course opens: picture is the course's picture file in folder (may be empty). The
     // surface is rebuilt here, and only here, when the video settings have changed.
@@ -43,6 +43,9 @@ public:
     void ShowCoursePicture();
     // After the text reader was given its item: hides the other overlays and shows it.
     void ShowText();
+    // Hides the other overlays and shows the sidebar toggle; the caller then shows the
+    // exam screen itself.
+    void ShowExam();
     void ShowLogo();
     void HideOverlays();
 
@@ -96,4 +99,5 @@ private:
     PictureView* picture_ = nullptr;
     QWidget* pictureWidget_ = nullptr;
     QWidget* text_ = nullptr;
+    QWidget* exam_ = nullptr;
 };

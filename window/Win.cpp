@@ -29,6 +29,7 @@
 #include "course/MText.h"
 #include "course/SCourse.h"
 #include "course/WExam.h"
+#include "exam/MExam.h"
 #include "course/WMedia.h"
 #include "course/WText.h"
 #include "library/CourseLibrary.h"
@@ -94,7 +95,8 @@ Win::Win() : QFrame(nullptr) {
     decoder_ = new Decoder(nullptr, this);
     picture_ = new MImage(main_);
     text_ = new MText(main_);
-    main_->Setup(&decoder_->Pictures(), picture_, text_);
+    exam_ = new MExam(main_);
+    main_->Setup(&decoder_->Pictures(), picture_, text_, exam_);
     grip_->raise();
 
     connect(decoder_, &Decoder::Loading, main_, &WMain::Loading);
@@ -348,6 +350,7 @@ void Win::Refreshed(const CourseServer::Refreshed& reply, const QString& path) {
     decoder_->SetCourse(folder_.path(),
                         Downloader::Base(lid_, CourseLibrary::Digest(lid_, cid_), cid_));
     text_->SetImageFolder(images);
+    exam_->SetImageFolder(images);
     QCoreApplication::processEvents();
 
     QStringList passed;
@@ -398,9 +401,9 @@ void Win::Select(WContent* item) {
         text_->Show(text->Name(), text->Body());
         main_->ShowText();
     } else if (auto* exam = qobject_cast<WExam*>(item)) {
-        // The exam screen opens here once it exists; until then the course picture shows.
         currentExam_ = exam;
-        main_->ShowCoursePicture();
+        main_->ShowExam();
+        exam_->Show(exam);
     } else if (auto* media = qobject_cast<WMedia*>(item)) {
         currentMedia_ = media;
         ShownItem shown;
@@ -550,6 +553,17 @@ void Win::Report(int code, const QByteArray& payload, bool queueOnly) {
 void Win::ExamWait(const QByteArray& exam,
                    const std::function<void(int error, int seconds)>& done) {
     server_->ExamWait(lid_, exam, done);
+}
+
+void Win::ExamResult(WExam* exam, const QByteArray& payload) {
+    Report(-2, payload, false);
+    if (!exam || !exam->passed || lid_.isEmpty()) return;
+    QJsonArray exams = CourseJson::Array(user_.value(QStringLiteral("exams")));
+    const QString id = QString::fromLatin1(exam->Id().toHex());
+    if (exams.contains(id)) return;
+    exams.append(id);
+    user_.insert(QStringLiteral("exams"), exams);
+    CourseLibrary::SetUser(lid_, user_);
 }
 
 void Win::ShowVersionNotice() {
@@ -773,6 +787,7 @@ void Win::resizeEvent(QResizeEvent* event) {
 
 void Win::closeEvent(QCloseEvent* event) {
     event->ignore();
+    if (ExamActive()) return;
     hide();
     QCoreApplication::processEvents();
     Stop(true, true);

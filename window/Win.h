@@ -19,6 +19,7 @@
 #include <functional>
 
 class Decoder;
+class MExam;
 class MImage;
 class MText;
 class QGridLayout;
@@ -76,7 +77,11 @@ public:
     // Queues a report (code -1 watched stretches, -2 an exam attempt) for the course server.
     void Report(int code, const QByteArray& payload, bool queueOnly);
     // Asks the course server how long the exam's retake must still wait.
-    void ExamWait(const QByteArray& exam, const std::function<void(int error, int seconds)>& done);
+    void ExamWait(const QByteArray& exam,
+                  const std::function<void(int error, int seconds)>& done) override;
+    // Reports an attempt (code -2) and, when the exam is now passed, keeps it in the
+    // enrolment's passed list.
+    void ExamResult(WExam* exam, const QByteArray& payload) override;
 
     // Plays a media item without a course row (the debug entry); shown is what the video
     // area and foot bar show of it.
@@ -91,6 +96,7 @@ public:
     WContent* CurrentItem() const { return current_; }
     WExam* CurrentExam() const { return currentExam_; }
     WMain* Main() const { return main_; }
+    MExam* Exam() const { return exam_; }
     WSide* Side() const { return side_; }
     Decoder* Engine() const { return decoder_; }
 
@@ -160,4 +166,5 @@ private:
     WSide* side_ = nullptr;
     MImage* picture_ = nullptr;
     MText* text_ = nullptr;
+    MExam* exam_ = nullptr;
 };

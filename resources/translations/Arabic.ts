@@ -442,4 +442,15 @@
         <translation>يُطبَّق تغيير اللغة بعد إعادة تشغيل البرنامج.</translation>
     </message>
 </context>
+<context>
+    <name>MExam</name>
+    <message>
+        <source>Start Exam</source>
+        <translation>بدء الاختبار</translation>
+    </message>
+    <message>
+        <source>End Exam</source>
+        <translation>إنهاء الاختبار</translation>
+    </message>
+</context>
 </TS>

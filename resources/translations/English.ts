@@ -449,4 +449,15 @@
         <translation>Language Change Restart.</translation>
     </message>
 </context>
+<context>
+    <name>MExam</name>
+    <message>
+        <source>Start Exam</source>
+        <translation>Start exam</translation>
+    </message>
+    <message>
+        <source>End Exam</source>
+        <translation>End exam</translation>
+    </message>
+</context>
 </TS>

@@ -449,4 +449,15 @@
         <translation>تغییر زبان پس از اجرای دوباره‌ی برنامه اعمال می‌شود.</translation>
     </message>
 </context>
+<context>
+    <name>MExam</name>
+    <message>
+        <source>Start Exam</source>
+        <translation>شروع آزمون</translation>
+    </message>
+    <message>
+        <source>End Exam</source>
+        <translation>پایان آزمون</translation>
+    </message>
+</context>
 </TS>

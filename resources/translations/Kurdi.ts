@@ -449,4 +449,15 @@
         <translation>گۆڕینی زمان دوای دەستپێکردنەوەی بەرنامە جێبەجێ دەبێت.</translation>
     </message>
 </context>
+<context>
+    <name>MExam</name>
+    <message>
+        <source>Start Exam</source>
+        <translation>دەستپێکردنی تاقیکردنەوە</translation>
+    </message>
+    <message>
+        <source>End Exam</source>
+        <translation>کۆتاییهێنان بە تاقیکردنەوە</translation>
+    </message>
+</context>
 </TS>
