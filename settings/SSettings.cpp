@@ -93,7 +93,9 @@ SSettings::SSettings(QWidget* parent) : WPane(parent) {
     buffer->setRange(1, 99);
     buffer->setValue(config.pcache);
     bufferLabel_ = new QLabel(BufferText(buffer->value()));
-    bufferLabel_->setFixedWidth(70);
+    // At least 70 pixels, so that the slider does not jump while the number grows; wider
+    // when the language's word needs it, rather than cutting off the unit.
+    bufferLabel_->setMinimumWidth(70);
     connect(buffer, &QSlider::valueChanged, this,
             [this](int value) { bufferLabel_->setText(BufferText(value)); });
     // Every step of a drag would otherwise be a write; the fetcher reads it only at the

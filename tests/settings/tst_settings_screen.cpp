@@ -346,7 +346,7 @@ private Q_SLOTS:
         auto* slider = qobject_cast<WSlider*>(Screen()->Control("pcache"));
         QVERIFY(slider);
         QCOMPARE(Screen()->BufferLabel()->text(), QString("Buffer 2MB"));
-        QCOMPARE(Screen()->BufferLabel()->width(), 70);
+        QVERIFY(Screen()->BufferLabel()->width() >= 70);
         Forget("pcache");
         Show(slider);
         const int y = slider->height() / 2;
@@ -355,6 +355,8 @@ private Q_SLOTS:
         const int dragged = slider->value();
         QVERIFY2(dragged > 30 && dragged < 70, qPrintable(QString::number(dragged)));
         QCOMPARE(Screen()->BufferLabel()->text(), QString("Buffer %1MB").arg(dragged));
+        const QLabel* label = Screen()->BufferLabel();
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
         QCOMPARE(StoredValue("pcache"), QString("(none)"));
         QCOMPARE(config_->pcache, 2);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, y));
@@ -451,6 +453,7 @@ private Q_SLOTS:
         QTranslator translator;
         Start::InstallTranslation(translator, *config_);
         host_ = std::make_unique<Host>();
+        host_->setFixedSize(350, 1150); // the whole form, down to the reset button
         host_->show();
         QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
         QCOMPARE(Screen()->Title()->text(), title);
