@@ -1,0 +1,423 @@
+// The download queue against the reference download server under the download hosts'
+// real names: the night window with a clock the test sets, the requests the worker makes,
+// resumption, statuses, the pause for the playing item, removal, the mends for gone
+// courses, unknown variants, double completion reports and the quit.
+#include "DlServer.h"
+#include "QueueRig.h"
+#include "app/Config.h"
+#include "app/Database.h"
+#include "downloads/SDownloads.h"
+#include "downloads/WDownload.h"
+#include "media/CacheFiles.h"
+#include "media/CacheName.h"
+#include "overlays/WLoad.h"
+#include "player_ui/BButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <time.h>
+
+using namespace QueueRig;
+
+namespace {
+const QDate kDay(2026, 6, 10);
+// Spring forward in Europe/Berlin: 02:00 becomes 03:00.
+const QDate kSpring(2026, 3, 29);
+
+QDateTime At(const QDate& d, int h, int m, int s = 0) {
+    return QDateTime(d, QTime(h, m, s));
+}
+
+QJsonObject Fault(const QString& key, const QJsonValue& value) {
+    return QJsonObject{{key, value}};
+}
+
+int TableRows() {
+    QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM downloads"));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+} // namespace
+
+class QueueTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<DlServer> server_;
+    std::unique_ptr<SDownloads> queue_;
+    Clock clock_;
+    const QByteArray lid_ = Id(1);
+    const QByteArray cid_ = Id(2);
+    QString src_;
+    QString folder_;
+
+    QString Cache(const QByteArray& mid, bool low = false) const {
+        return folder_ + QLatin1Char('/') + CacheName::File(mid, low);
+    }
+    qint64 SizeOf(const QString& path) const { return QFileInfo(path).size(); }
+    WDownload* RowOf(const QByteArray& mid) const {
+        for (WDownload* row : queue_->Rows())
+            if (row->Data().mid == mid) return row;
+        return nullptr;
+    }
+    bool Add(const QByteArray& mid, qint64 size, const QByteArray& cid = QByteArray()) {
+        return queue_->Add(lid_, cid.isEmpty() ? cid_ : cid, mid, false, size,
+                           QStringLiteral("Item %1").arg(int(uchar(mid[11]))));
+    }
+    // Requests for one file, in order.
+    QList<DlServer::Request> RequestsFor(const QByteArray& mid) const {
+        QList<DlServer::Request> out;
+        for (const DlServer::Request& r : server_->Requests())
+            if (r.path == PathOf(lid_, cid_, mid, false)) out << r;
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(tmp_.isValid());
+        QVERIFY(Database::Open());
+        config_ = std::make_unique<Config>();
+        src_ = tmp_.filePath("src");
+        folder_ = tmp_.filePath("course");
+        QVERIFY(QDir().mkpath(src_));
+        QVERIFY(AddCourse(lid_, cid_, folder_));
+        server_ = std::make_unique<DlServer>(src_, QStringLiteral("0-4"));
+        QVERIFY(server_->Start());
+    }
+
+    void init() {
+        QSqlQuery().exec(QStringLiteral("DELETE FROM downloads"));
+        QDir(folder_).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_));
+        server_->Script(QJsonObject());
+        server_->ClearLog();
+        clock_.Set(At(kDay, 22, 30));
+        queue_ = std::make_unique<SDownloads>(nullptr, clock_.Function());
+    }
+
+    void cleanup() { queue_.reset(); }
+
+    // Where the window stands and when the scheduler looks next, also on the night a
+    // boundary hour does not exist.
+    void scheduler_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("till");
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<QDateTime>("due");
+        QTest::newRow("21:59, due at the start") << At(kDay, 21, 59) << 22 << 24 << false
+                                                 << At(kDay, 22, 0, 1);
+        QTest::newRow("22:00:01, inside till midnight")
+            << At(kDay, 22, 0, 1) << 22 << 24 << true << At(kDay.addDays(1), 0, 0, 1);
+        QTest::newRow("00:00:01, the next night")
+            << At(kDay.addDays(1), 0, 0, 1) << 22 << 24 << false << At(kDay.addDays(1), 22, 0, 1);
+        QTest::newRow("after till, tomorrow's start")
+            << At(kDay, 23, 30) << 20 << 23 << false << At(kDay.addDays(1), 20, 0, 1);
+        QTest::newRow("missing from moves to 03:00")
+            << At(kSpring, 1, 30) << 2 << 5 << false << At(kSpring, 3, 0, 1);
+        QTest::newRow("inside after a missing from")
+            << At(kSpring, 3, 30) << 2 << 5 << true << At(kSpring, 5, 0, 1);
+        QTest::newRow("missing till moves to 03:00")
+            << At(kSpring, 1, 30) << 1 << 2 << true << At(kSpring, 3, 0, 1);
+    }
+    void scheduler() {
+        QFETCH(QDateTime, now);
+        QFETCH(int, from);
+        QFETCH(int, till);
+        QFETCH(bool, inside);
+        QFETCH(QDateTime, due);
+        clock_.Set(now);
+        queue_->Schedule(from, till);
+        QCOMPARE(queue_->InWindow(), inside);
+        QCOMPARE(queue_->Due(), due);
+        QCOMPARE(queue_->PauseButton()->IconName(),
+                 inside ? QStringLiteral("pause_on") : QStringLiteral("pause"));
+        QVERIFY(!queue_->OffNotice()->isVisibleTo(queue_.get()));
+    }
+
+    // From 22 to 24: idle at 21:59, the first row starts at 22:00:01, stopped at 00:00:01
+    // with its bytes kept; a clock set forward into the next window without any tick is
+    // noticed within a minute, and the row resumes where it stopped.
+    void nightWindow() {
+        const QByteArray mid = Id(10);
+        const QByteArray source = Source(src_, mid, false, 3, 300000);
+        server_->Script(QJsonObject{{"always", Fault("rate", 100000)}});
+        clock_.Set(At(kDay, 21, 59));
+        queue_->Schedule(22, 24);
+        QVERIFY(Add(mid, 300000));
+        QVERIFY(!queue_->Busy());
+
+        clock_.Set(At(kDay, 22, 0, 1));
+        queue_->Tick();
+        QVERIFY(queue_->Busy());
+        QCOMPARE(queue_->Current(), RowOf(mid));
+        QVERIFY(RowOf(mid)->Working()->Animating());
+        QVERIFY(server_->WaitForRequests(1, 20000));
+        const DlServer::Request first = server_->Requests().at(0);
+        QCOMPARE(first.path, PathOf(lid_, cid_, mid, false));
+        QCOMPARE(first.rawQuery, QStringLiteral("r=0&f=3&v=33&bytes=0"));
+        QCOMPARE(first.scheme, QStringLiteral("http"));
+        QCOMPARE(first.host, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache(mid)) > 20000, 20000);
+
+        clock_.Set(At(kDay.addDays(1), 0, 0, 1));
+        queue_->Tick();
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy(), 20000);
+        QCOMPARE(RowOf(mid)->State(), -1);
+        QVERIFY(!RowOf(mid)->Working()->Animating());
+        const qint64 kept = SizeOf(Cache(mid));
+        QVERIFY(kept > 0 && kept < source.size());
+        QVERIFY(Read(Cache(mid)) == source.left(int(kept)));
+
+        clock_.Set(At(kDay.addDays(1), 22, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Busy() || queue_->Rows().isEmpty(), 65000);
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
+        QVERIFY(Read(Cache(mid)) == source);
+        const QList<DlServer::Request> all = RequestsFor(mid);
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[1].Bytes(), kept);
+        QCOMPARE(TableRows(), 0);
+    }
+
+    // What the first requests ask for, by what is on disk, and that the file ends whole.
+    void requests_data() {
+        QTest::addColumn<int>("serverVariant");
+        QTest::addColumn<QByteArray>("onDisk"); // "source:N" = the source's first N bytes
+        QTest::addColumn<QStringList>("expected"); // "f/bytes/status" per request
+        QTest::newRow("resumed, variant 1") << 1 << QByteArray("source:1000")
+                                            << QStringList{"1/1000/200"};
+        QTest::newRow("no file") << 3 << QByteArray() << QStringList{"3/0/200"};
+        QTest::newRow("changed on the server: 400, again from 0 with f=0")
+            << 3 << QByteArray("variant0:1000") << QStringList{"0/1000/400", "0/0/200"};
+        QTest::newRow("already complete") << 3 << QByteArray("source:all") << QStringList{};
+    }
+    void requests() {
+        QFETCH(int, serverVariant);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QStringList, expected);
+        const QByteArray mid = Id(20);
+        const qint64 size = 50000;
+        const QByteArray source = Source(src_, mid, false, serverVariant, size, 7);
+        if (onDisk == "source:all") QVERIFY(Write(Cache(mid), source));
+        else if (onDisk == "source:1000") QVERIFY(Write(Cache(mid), source.left(1000)));
+        else if (onDisk == "variant0:1000") QVERIFY(Write(Cache(mid), QByteArray(1000, '\0')));
+        QVERIFY(Add(mid, size));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
+        QVERIFY(Read(Cache(mid)) == source);
+        QStringList seen;
+        for (const DlServer::Request& r : RequestsFor(mid))
+            seen << QStringLiteral("%1/%2/%3").arg(r.query.value("f").toString()).arg(r.Bytes()).arg(r.status);
+        QCOMPARE(seen, expected);
+    }
+
+    // A transfer that fails: the next attempt, 15 s later, goes over HTTPS with r=1.
+    void retryOverHttps() {
+        const QByteArray mid = Id(30);
+        const QByteArray source = Source(src_, mid, false, 3, 40000);
+        server_->Script(QJsonObject{{"queue", QJsonArray{Fault("reset_after", 0)}}});
+        QVERIFY(Add(mid, 40000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 60000);
+        QVERIFY(Read(Cache(mid)) == source);
+        const QList<DlServer::Request> r = RequestsFor(mid);
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].scheme, QStringLiteral("http"));
+        QCOMPARE(r[0].rawQuery, QStringLiteral("r=0&f=3&v=33&bytes=0"));
+        QCOMPARE(r[1].scheme, QStringLiteral("https"));
+        QCOMPARE(r[1].rawQuery, QStringLiteral("r=1&f=3&v=33&bytes=0"));
+        QCOMPARE(r[1].host, 0);
+        QVERIFY2(r[1].t - r[0].t >= 14.9, qPrintable(QString::number(r[1].t - r[0].t)));
+    }
+
+    // 302 sends the worker to server 2 with attempt 0; 404 fails its row with the error
+    // mark and the reset button, and the queue moves on to the next row.
+    void statuses() {
+        const QByteArray a = Id(40), b = Id(41), c = Id(42);
+        const QByteArray sa = Source(src_, a, false, 3, 30000, 1);
+        Source(src_, b, false, 3, 30000, 2);
+        const QByteArray sc = Source(src_, c, false, 3, 30000, 3);
+        server_->Script(QJsonObject{
+            {"queue", QJsonArray{Fault("status", 302), QJsonObject(), Fault("status", 404)}}});
+        QVERIFY(Add(a, 30000) && Add(b, 30000) && Add(c, 30000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().size() == 1 && !queue_->Busy(), 30000);
+        QVERIFY(Read(Cache(a)) == sa);
+        QVERIFY(Read(Cache(c)) == sc);
+        const QList<DlServer::Request> ra = RequestsFor(a);
+        QCOMPARE(ra.size(), 2);
+        QCOMPARE(ra[0].status, 302);
+        QCOMPARE(ra[1].host, 2);
+        QCOMPARE(ra[1].Attempt(), 0);
+        QCOMPARE(ra[1].scheme, QStringLiteral("http"));
+        WDownload* row = RowOf(b);
+        QVERIFY(row);
+        QCOMPARE(row->State(), 404);
+        QVERIFY(row->ErrorMark() && row->ErrorMark()->isVisibleTo(row));
+        QCOMPARE(row->ErrorMark()->toolTip(), QString());
+        QVERIFY(queue_->ResetButton()->isVisibleTo(queue_.get()));
+        QCOMPARE(RequestsFor(b).size(), 1);
+        QCOMPARE(TableRows(), 1);
+        // Nothing starts again until the reset; then it does.
+        queue_->Next();
+        QVERIFY(!queue_->Busy());
+        queue_->ResetErrors();
+        QVERIFY(!queue_->ResetButton()->isVisibleTo(queue_.get()));
+        QVERIFY(!row->ErrorMark()->isVisibleTo(row));
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
+        QCOMPARE(RequestsFor(b).size(), 2);
+    }
+
+    // Opening the item being fetched returns only once the worker has let go of its file;
+    // while the player holds the file the worker writes nothing, and goes on once it is
+    // free. The end of playback clears a pause the learner made.
+    void pauseForPlayingItem() {
+        const QByteArray mid = Id(50);
+        const QByteArray source = Source(src_, mid, false, 3, 200000);
+        server_->Script(QJsonObject{{"always", Fault("rate", 80000)}});
+        QVERIFY(Add(mid, 200000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache(mid)) > 10000, 20000);
+
+        queue_->Pause(true, mid);
+        QVERIFY(!queue_->Busy());
+        QVERIFY(!CacheFiles::Claimed(Cache(mid)));
+        QVERIFY(CacheFiles::Claim(Cache(mid), this)); // the player opens it
+        const qint64 before = SizeOf(Cache(mid));
+        queue_->PauseButton()->click(); // the learner resumes: the worker waits for the file
+        QVERIFY(!queue_->Paused());
+        QVERIFY(queue_->Busy());
+        queue_->PauseButton()->click(); // and pauses again
+        QVERIFY(queue_->Paused());
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy(), 10000);
+        QCOMPARE(RequestsFor(mid).size(), 1);
+        QCOMPARE(SizeOf(Cache(mid)), before);
+
+        CacheFiles::Release(Cache(mid), this); // playback ends
+        queue_->Pause(false, QByteArray());
+        QVERIFY(!queue_->Paused());
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
+        QVERIFY(Read(Cache(mid)) == source);
+        QCOMPARE(RequestsFor(mid).at(1).Bytes(), before);
+    }
+
+    // Deleting the row in progress aborts its transfer; the next row starts after the
+    // worker's last report, and the deleted row's bytes stay on disk.
+    void removeInProgress() {
+        const QByteArray a = Id(60), b = Id(61);
+        const QByteArray sa = Source(src_, a, false, 3, 300000, 1);
+        const QByteArray sb = Source(src_, b, false, 3, 30000, 2);
+        server_->Script(QJsonObject{{"queue", QJsonArray{Fault("rate", 50000)}}});
+        QVERIFY(Add(a, 300000) && Add(b, 30000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache(a)) > 10000, 20000);
+        RowOf(a)->DeleteButton()->click();
+        QVERIFY(!RowOf(a));
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
+        QVERIFY(Read(Cache(b)) == sb);
+        QVERIFY(server_->WaitForRequests(2, 10000, true));
+        const QList<DlServer::Request> ra = RequestsFor(a);
+        QCOMPARE(ra.size(), 1);
+        QVERIFY(ra[0].sent < sa.size());
+        const qint64 kept = SizeOf(Cache(a));
+        QVERIFY(kept > 0 && Read(Cache(a)) == sa.left(int(kept)));
+        QCOMPARE(TableRows(), 0);
+    }
+
+    // A finished job reports completion twice; the second report must not take the next
+    // row with it: that row stays until its own file is whole.
+    void finishedJobKeepsNextRow() {
+        const QByteArray a = Id(70), b = Id(71);
+        const QByteArray sa = Source(src_, a, false, 3, 20000, 1);
+        const QByteArray sb = Source(src_, b, false, 3, 200000, 2);
+        server_->Script(
+            QJsonObject{{"queue", QJsonArray{QJsonObject(), Fault("rate", 100000)}}});
+        QVERIFY(Add(a, 20000) && Add(b, 200000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
+        QVERIFY(Read(Cache(a)) == sa);
+        QVERIFY(Read(Cache(b)) == sb);
+        QCOMPARE(RequestsFor(b).size(), 1);
+    }
+
+    // Rows that must not be fetched: their course is gone, or their file's variant byte
+    // is unknown (above 3, or negative). Each fails with its own mark, nothing is
+    // requested or changed for it, and the queue goes on with the next row.
+    void unfetchable_data() {
+        QTest::addColumn<QByteArray>("cid");
+        QTest::addColumn<int>("firstByte"); // -1: no file
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("course gone") << Id(99) << -1 << int(WDownload::kCourseGone)
+                                     << QStringLiteral("Course Gone.");
+        QTest::newRow("variant 7") << cid_ << 7 << 5 << QStringLiteral("File Variant.");
+        QTest::newRow("variant -16") << cid_ << 0xF0 << 5 << QStringLiteral("File Variant.");
+    }
+    void unfetchable() {
+        QFETCH(QByteArray, cid);
+        QFETCH(int, firstByte);
+        QFETCH(int, state);
+        QFETCH(QString, tip);
+        const QByteArray bad = Id(80), good = Id(81);
+        Source(src_, bad, false, 3, 20000, 1);
+        const QByteArray sg = Source(src_, good, false, 3, 20000, 2);
+        QByteArray onDisk;
+        if (firstByte >= 0) {
+            onDisk = QByteArray(500, 'x');
+            onDisk[0] = char(firstByte);
+            QVERIFY(Write(Cache(bad), onDisk));
+        }
+        QVERIFY(Add(bad, 20000, cid) && Add(good, 20000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().size() == 1 && !queue_->Busy(), 30000);
+        QVERIFY(Read(Cache(good)) == sg);
+        WDownload* row = RowOf(bad);
+        QCOMPARE(row->State(), state);
+        QVERIFY(row->ErrorMark()->isVisibleTo(row));
+        QCOMPARE(row->ErrorMark()->toolTip(), tip);
+        QCOMPARE(server_->Requests().size(), 1);
+        if (firstByte >= 0) QVERIFY(Read(Cache(bad)) == onDisk);
+        else QVERIFY(!QFileInfo::exists(Cache(bad)));
+    }
+
+    // The window's close: the worker stops, closes its file and its thread ends; a resume
+    // that comes after (the last stop of the item) starts nothing.
+    void shutdownWhileDownloading() {
+        const QByteArray mid = Id(90);
+        Source(src_, mid, false, 3, 300000);
+        server_->Script(QJsonObject{{"always", Fault("rate", 50000)}});
+        QVERIFY(Add(mid, 300000));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache(mid)) > 10000, 20000);
+        queue_->Shutdown();
+        QVERIFY(!queue_->Busy());
+        QVERIFY(!CacheFiles::Claimed(Cache(mid)));
+        QVERIFY(server_->WaitForRequests(1, 10000, true));
+        const qint64 kept = SizeOf(Cache(mid));
+        queue_->Pause(false, QByteArray());
+        queue_->Tick();
+        QVERIFY(!queue_->Busy());
+        QCOMPARE(server_->Requests().size(), 1);
+        QCOMPARE(SizeOf(Cache(mid)), kept);
+        QCOMPARE(TableRows(), 1); // the row stays queued for the next run
+    }
+};
+
+int main(int argc, char** argv) {
+    // The scheduler's daylight-saving cases are in this zone.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QApplication app(argc, argv);
+    QueueTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_download_queue.moc"
