@@ -460,4 +460,58 @@
         <translation>کۆتاییهێنان بە تاقیکردنەوە</translation>
     </message>
 </context>
+<context>
+    <name>SDownloads</name>
+    <message>
+        <source>Download List</source>
+        <translation>لیستی داگرتن</translation>
+    </message>
+    <message>
+        <source>Reset Errors</source>
+        <translation>سڕینەوەی هەڵەکان</translation>
+    </message>
+    <message>
+        <source>Pause/Download</source>
+        <translation>وەستاندن/داگرتن</translation>
+    </message>
+    <message>
+        <source>Downloads Help</source>
+        <translation>یارمەتیی داگرتن</translation>
+    </message>
+    <message>
+        <source>Downloads Off.</source>
+        <translation>&lt;div style="margin-bottom:2px;"&gt;&lt;b&gt;داگرتنی خشتەکراو ناچالاکە.&lt;/b&gt;&lt;/div&gt;&lt;div&gt;بۆ چالاککردنی داگرتنی خشتەکراو، کاتی دەستپێک و کۆتایی داگرتن لە ڕێکخستنەکانی بەرنامەکەدا دیاری بکە.&lt;/div&gt;</translation>
+    </message>
+    <message>
+        <source>Downloads Empty.</source>
+        <translation>&lt;div style="margin-bottom:2px;"&gt;&lt;b&gt;هیچ فایلێک نەخراوەتە لیستی داگرتنەوە.&lt;/b&gt;&lt;/div&gt;&lt;div&gt;بۆ زیادکردنی فایلێک بۆ لیستی داگرتن، کرتەی ڕاستی لەسەر بکە و «زیادکردن بۆ لیستی داگرتن» هەڵبژێرە.&lt;/div&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WDownload</name>
+    <message>
+        <source>Delete</source>
+        <translation>سڕینەوەی داگرتن</translation>
+    </message>
+    <message>
+        <source>File Space.</source>
+        <translation>شوێنی پێویست لەسەر دیسک نەبوو بۆ پاشەکەوتکردنی فایلەکە.</translation>
+    </message>
+    <message>
+        <source>File Open %1.</source>
+        <translation>هەڵەی %1 ڕوویدا لە کاتی کردنەوەی فایلەکە.</translation>
+    </message>
+    <message>
+        <source>File Write %1.</source>
+        <translation>هەڵەی %1 ڕوویدا لە کاتی نووسینی فایلەکە.</translation>
+    </message>
+    <message>
+        <source>Course Gone.</source>
+        <translation>خولی ئەم فایلە چیتر لە کتێبخانەکەدا نییە.</translation>
+    </message>
+    <message>
+        <source>File Variant.</source>
+        <translation>داگرتنی ئەم فایلە پێویستی بە وەشانێکی نوێتری بەرنامەکەیە.</translation>
+    </message>
+</context>
 </TS>
