@@ -13,7 +13,9 @@ OUT="$BUILD_DIR/demo-course"
 SRC="$OUT/source"
 PKG="$OUT/package"
 
-if [[ -s "$PKG/course.json" ]]; then
+# A package made by this very script is kept; a changed script makes it anew.
+STAMP="$(sha1sum "${BASH_SOURCE[0]}" | cut -d' ' -f1)"
+if [[ -s "$PKG/course.json" && "$(cat "$OUT/stamp" 2>/dev/null)" == "$STAMP" ]]; then
     realpath "$PKG"
     exit 0
 fi
@@ -85,7 +87,7 @@ cat >"$SRC/course.json" <<'EOF'
     {"_id": "de0000000000000000000009", "type": "seg", "stat": 1, "name": "Check your understanding",
      "desc": "<p>Pass the exam to open the last video.</p>"},
     {"_id": "de000000000000000000000a", "type": "exm", "stat": 1, "name": "Quick check",
-     "exam": {"mark": 60, "time": 5, "wait": 0, "preq": 1, "online": 0},
+     "exam": {"mark": 60, "time": 5, "wait": 1, "preq": 1, "online": 0},
      "items": [
        {"_id": "de000000000000000000000c", "desc": "<p>Which key pauses playback?</p>", "opts": ["Space", "Escape", "Tab", "F1"]},
        {"_id": "de000000000000000000000d", "desc": "<p>What do the marks on the seek bar show?</p>",
@@ -100,4 +102,5 @@ cat >"$SRC/course.json" <<'EOF'
 EOF
 
 "$VELQ" course build "$SRC/course.json" "$PKG" >&2
+echo "$STAMP" >"$OUT/stamp"
 realpath "$PKG"

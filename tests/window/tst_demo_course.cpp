@@ -4,12 +4,19 @@
 // and goes back; the position and the watched stretch are kept, and after a restart the
 // lesson resumes there.
 #include "BuildProfile.h"
+#include "exam/BLoad.h"
+#include "exam/ExamClock.h"
+#include "exam/MExam.h"
+#include "exam/WQuestion.h"
+#include "overlays/MError.h"
+#include "player_ui/WMain.h"
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
+#include "course/WExam.h"
 #include "course/WSegHead.h"
 #include "course/WSegment.h"
 #include "library/SCourses.h"
@@ -20,7 +27,10 @@
 #include "window/WatchedSpans.h"
 #include "window/Win.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -30,6 +40,9 @@ namespace {
 const QByteArray kLid = QByteArray::fromHex("de00000000000000000000e1");
 const QByteArray kCid = QByteArray::fromHex("de00000000000000000000c1");
 const QByteArray kLesson = QByteArray::fromHex("de0000000000000000000004");
+const QByteArray kExam = QByteArray::fromHex("de000000000000000000000a");
+const QByteArray kLast = QByteArray::fromHex("de000000000000000000000b");
+qint64 g_ms = 0; // the exam clocks' time in this test, stepped by hand
 
 bool Run(const QString& program, const QStringList& args, QString* out = nullptr) {
     QProcess p;
@@ -107,7 +120,74 @@ private Q_SLOTS:
         again.Stop(true, true);
     }
 
+    // The demo's exam guards the last video: refused, the exam, a failed attempt and its
+    // minute's wait, a pass, and the video plays.
+    void examGatesTheLastVideo() {
+        QSqlQuery(QStringLiteral("DELETE FROM metas"));
+        ExamClock::SetSource([] { return g_ms; });
+        config_ = std::make_unique<Config>();
+        Win win;
+        QVERIFY(OpenCourse(win));
+        WContent* last = Row(win, kLast);
+        auto* exam = qobject_cast<WExam*>(Row(win, kExam));
+        QVERIFY(last && exam && last->Prerequisite() == exam);
+        QTest::mouseClick(last->Segment()->Head(), Qt::LeftButton);
+        QTRY_VERIFY(last->isVisible());
+        QTest::mouseClick(last, Qt::LeftButton);
+        MError* error = win.Main()->Error();
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->Message(), QStringLiteral("App Exam."));
+        error->GoToExam();
+        MExam* screen = win.Exam();
+        QTRY_VERIFY(screen->isVisible());
+        QCOMPARE(screen->Questions().size(), 3);
+
+        // One right of three: 33 < 60.
+        QTest::mouseClick(screen->StartButton(), Qt::LeftButton);
+        QVERIFY(exam->running);
+        screen->Questions().at(0)->Group()->button(0)->click();
+        screen->Questions().at(1)->Group()->button(2)->click();
+        QTest::mouseClick(screen->EndButton(), Qt::LeftButton);
+        QVERIFY(!exam->passed);
+        QVERIFY(screen->ResultLabel()->text().contains(QStringLiteral("1 از 3")));
+        QVERIFY(screen->WaitLabel()->isVisible());
+        QVERIFY(!screen->StartButton()->isVisible());
+        g_ms += 60000;
+        screen->widget()->findChild<ExamClock*>(QStringLiteral("waitClock"))->Tick();
+        QVERIFY(screen->StartButton()->isVisible());
+
+        // All right.
+        QTest::mouseClick(screen->StartButton(), Qt::LeftButton);
+        for (WQuestion* question : screen->Questions()) question->Group()->button(0)->click();
+        QTest::mouseClick(screen->EndButton(), Qt::LeftButton);
+        QVERIFY(exam->passed);
+        QVERIFY(screen->ResultLabel()->text().contains(QStringLiteral("3 از 3")));
+
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(win.CurrentItem() == last && win.Playing(), 60000);
+        win.Stop(true, true);
+        ExamClock::SetSource({});
+    }
+
 private:
+    bool OpenCourse(Win& win) {
+        if (!QTest::qWaitForWindowExposed(&win)) return false;
+        SCourses* courses = win.Side()->Courses();
+        if (!Rig::WaitFor([&] { return courses->isVisible() && courses->Cards().size() == 1; },
+                          60000))
+            return false;
+        QTest::mouseClick(courses->Cards().first(), Qt::LeftButton);
+        SCourse* course = win.Side()->Course();
+        return Rig::WaitFor(
+            [&] { return win.CourseOpen() && course->isVisible() && win.Side()->isEnabled(); },
+            60000);
+    }
+    static WContent* Row(Win& win, const QByteArray& id) {
+        for (WContent* row : win.Side()->Course()->Rows())
+            if (row->Id() == id) return row;
+        return nullptr;
+    }
+
     // From the courses list: the card, the lesson's segment, the lesson.
     bool OpenLesson(Win& win) {
         if (!QTest::qWaitForWindowExposed(&win)) return false;
