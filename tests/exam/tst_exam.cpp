@@ -5,6 +5,7 @@
 
 #include "app/Config.h"
 #include "app/Database.h"
+#include "app/Start.h"
 #include "app/WDialog.h"
 #include "course/SCourse.h"
 #include "course/WExam.h"
@@ -20,13 +21,16 @@
 #include "window/WSide.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSet>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -311,6 +315,34 @@ private Q_SLOTS:
         for (int k = 0; k < 4; ++k) places << many.PlaceOf(k);
         QCOMPARE(places, (QSet<int>{0, 1, 2, 3}));
         QVERIFY(!many.Group()->button(4));
+    }
+
+    // Pictures to look at, when asked for with ORV_SHOT_DIR: the start screen, a question
+    // with its picture, and a passed attempt, in Farsi.
+    void looks() {
+        const QString dir = qEnvironmentVariable("ORV_SHOT_DIR");
+        if (dir.isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        Start::SetupApplication(*qApp);
+        QTranslator farsi;
+        QVERIFY(farsi.load(QStringLiteral(":/qm/Farsi")));
+        QCoreApplication::installTranslator(&farsi);
+        Win win;
+        win.resize(1000, 640);
+        MExam* exam = OpenGate(win);
+        QVERIFY(exam);
+        QTest::qWait(300);
+        QVERIFY(win.grab().save(dir + "/exam-start.png"));
+        Click(exam->StartButton());
+        for (WQuestion* question : exam->Questions()) question->Group()->button(0)->click();
+        exam->ensureWidgetVisible(exam->widget()->findChild<LImage*>(QStringLiteral("image")));
+        QTest::qWait(300);
+        QVERIFY(win.grab().save(dir + "/exam-question.png"));
+        Click(exam->EndButton());
+        exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
+        QTest::qWait(300);
+        QVERIFY(win.grab().save(dir + "/exam-result.png"));
+        win.Stop(true, true);
+        QCoreApplication::removeTranslator(&farsi);
     }
 
 private:
