@@ -17,6 +17,13 @@ echo
 echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
 bash bench/engine.sh "$BUILD_DIR"
 
+echo "== Download queue throughput beside curl (loopback, test network) =="
+if [[ -x "$BIN/queue_bench" ]]; then
+    bash tests/run-with.sh --net -- "$BIN/queue_bench" 200
+else
+    echo "queue_bench not built (configure with -DORV_BUILD_TESTS=ON)"
+fi
+
 echo "== Streaming: first picture at 4x the item's bitrate, stalls at 1.2x (tc tbf, test network) =="
 # The streaming bench comes with the tests (it starts their download server).
 if [[ -x "$BIN/stream_bench" ]]; then
