@@ -2,7 +2,10 @@
 
 #include "app/Config.h"
 #include "course/SCourse.h"
+#include "downloads/SDownloads.h"
 #include "library/SCourses.h"
+#include "player_ui/BButton.h"
+#include "settings/SSettings.h"
 
 #include <QVBoxLayout>
 
@@ -17,18 +20,47 @@ WSide::WSide(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     courses_ = new SCourses(this);
     course_ = new SCourse(this);
+    downloads_ = new SDownloads(this);
+    settings_ = new SSettings(this);
     layout->addWidget(courses_);
     layout->addWidget(course_);
+    layout->addWidget(downloads_);
+    layout->addWidget(settings_);
+    // The hours stored at start reach the queue too: the settings announce them once
+    // control is back in the event loop.
+    connect(settings_, &SSettings::ScheduleChanged, downloads_, &SDownloads::Schedule);
+    connect(downloads_->BackButton(), &QPushButton::clicked, this, &WSide::ShowCourses);
+    connect(settings_->BackButton(), &QPushButton::clicked, this, &WSide::ShowCourses);
+    connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);
+    connect(courses_->SettingsButton(), &QPushButton::clicked, this, &WSide::ShowSettings);
     courses_->Reload();
+}
+
+void WSide::ShowDownloads() {
+    Q_EMIT LogoWanted();
+    courses_->hide();
+    settings_->hide();
+    downloads_->show();
+}
+
+void WSide::ShowSettings() {
+    Q_EMIT LogoWanted();
+    courses_->hide();
+    downloads_->hide();
+    settings_->show();
 }
 
 void WSide::OpenCourse(const QString& folder, const QJsonObject& info, const QJsonArray& data,
                        const QStringList& passed) {
     courses_->HideForCourse();
+    settings_->hide();
+    downloads_->hide();
     course_->Load(folder, info, data, passed);
 }
 
 void WSide::ShowCourses() {
     course_->hide();
+    downloads_->hide();
+    settings_->hide();
     courses_->Reload();
 }

@@ -6,6 +6,8 @@
 
 class SCourse;
 class SCourses;
+class SDownloads;
+class SSettings;
 
 // The sidebar: the column of the main window that holds its screens, one visible at a
 // time. It follows the interface language's direction, unlike the window around it.
@@ -19,11 +21,22 @@ public:
                     const QStringList& passed);
     // Hides every screen and shows the courses list, reloaded.
     void ShowCourses();
+    // In place of the courses list: the download queue, or the settings.
+    void ShowDownloads();
+    void ShowSettings();
 
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }
+    SDownloads* Downloads() const { return downloads_; }
+    SSettings* Settings() const { return settings_; }
+
+Q_SIGNALS:
+    // The downloads or settings screen opened: the video area shows its logo.
+    void LogoWanted();
 
 private:
     SCourses* courses_;
     SCourse* course_;
+    SDownloads* downloads_;
+    SSettings* settings_;
 };

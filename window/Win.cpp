@@ -1,15 +1,27 @@
 #include "window/Win.h"
 
 #include "BuildProfile.h"
+#include "app/Addresses.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/IconTable.h"
 #include "app/PlaySetup.h"
 #include "app/TitleMetrics.h"
 #include "app/WDialog.h"
+#include "course/CourseJson.h"
+#include "course/MImage.h"
+#include "course/MText.h"
+#include "course/SCourse.h"
+#include "course/WExam.h"
+#include "course/WMedia.h"
+#include "course/WText.h"
+#include "downloads/SDownloads.h"
+#include "exam/MExam.h"
+#include "library/CourseLibrary.h"
 #include "media/CacheName.h"
-#include "media/Errors.h"
 #include "media/Decoder.h"
+#include "media/Downloader.h"
+#include "media/Errors.h"
 #include "media/PlayRequests.h"
 #include "overlays/MError.h"
 #include "platform/Platform.h"
@@ -20,20 +32,9 @@
 #include "player_ui/WMain.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
-#include "window/DebugItem.h"
 #include "window/CourseServer.h"
+#include "window/DebugItem.h"
 #include "window/WSide.h"
-#include "app/Addresses.h"
-#include "course/CourseJson.h"
-#include "course/MImage.h"
-#include "course/MText.h"
-#include "course/SCourse.h"
-#include "course/WExam.h"
-#include "exam/MExam.h"
-#include "course/WMedia.h"
-#include "course/WText.h"
-#include "library/CourseLibrary.h"
-#include "media/Downloader.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -82,6 +83,7 @@ Win::Win() : QFrame(nullptr) {
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
     side_ = new WSide(this);
+    connect(side_, &WSide::LogoWanted, main_, &WMain::ShowLogo);
     Arrange();
 
     grip_ = new QSizeGrip(this);
@@ -405,6 +407,8 @@ void Win::Select(WContent* item) {
         main_->ShowExam();
         exam_->Show(exam);
     } else if (auto* media = qobject_cast<WMedia*>(item)) {
+        // The queue lets go of this item's file before the engine opens it.
+        side_->Downloads()->Pause(true, media->Id());
         currentMedia_ = media;
         ShownItem shown;
         shown.id = media->Id();
@@ -465,6 +469,8 @@ void Win::Stop(bool keepView, bool final) {
             spans_.Clear();
         }
         closing_ = decoder_->Stop(final);
+        // A closing window ends the queue instead of resuming it.
+        if (!final) side_->Downloads()->Pause(false, QByteArray());
         hasMedia_ = false;
         positionKnown_ = false;
         UpdateAwake();
@@ -533,8 +539,11 @@ void Win::DeleteFiles(const MediaItem& media, const std::function<void()>& done)
     remove();
 }
 
-void Win::AddDownload(WMedia*, int) {
-    // The download queue takes items once it exists.
+void Win::AddDownload(WMedia* item, int variant) {
+    if (!item) return;
+    const MediaItem media = item->Media();
+    const int v = variant == 1 ? 1 : 0;
+    side_->Downloads()->Add(lid_, cid_, media.id, v == 1, media.size[v], item->Name());
 }
 
 bool Win::ExamActive() {
@@ -791,6 +800,7 @@ void Win::closeEvent(QCloseEvent* event) {
     hide();
     QCoreApplication::processEvents();
     Stop(true, true);
+    side_->Downloads()->Shutdown();
     Config& config = *Config::Get();
     config.Save(QStringLiteral("prate"), config.prate);
     config.Save(QStringLiteral("pgain"), config.pgain);
