@@ -10,6 +10,7 @@
 #include "course/WExam.h"
 #include "course/WMedia.h"
 #include "course/WText.h"
+#include "downloads/SDownloads.h"
 #include "library/CourseLibrary.h"
 #include "media/Decoder.h"
 #include "overlays/MError.h"
@@ -217,6 +218,32 @@ private Q_SLOTS:
         win.Leave(0, 0, QString());
         QVERIFY(!win.CurrentExam());
         win.Stop(true, true);
+    }
+
+    // A media row queued from its menu lands in the download list; the queue pauses while
+    // the window plays and resumes when the play stops.
+    void downloadQueueFollowsPlayback() {
+        QSqlQuery(QStringLiteral("DELETE FROM downloads"));
+        Win win;
+        QVERIFY(Open(win));
+        SDownloads* queue = win.Side()->Downloads();
+        auto* spare = qobject_cast<WMedia*>(Row(win, 1));
+        QVERIFY(spare);
+        win.AddDownload(spare, 0);
+        QCOMPARE(queue->Rows().size(), 1);
+        QSqlQuery row(QStringLiteral("SELECT mid, size, name FROM downloads"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toByteArray(), doomed_.id);
+        QCOMPARE(row.value(1).toLongLong(), doomed_.size[0]);
+        QCOMPARE(row.value(2).toString(), QStringLiteral("Spare lesson"));
+        QVERIFY(!queue->Paused());
+        win.Select(Row(win, 0));
+        QVERIFY(queue->Paused());
+        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 30000);
+        win.Stop(false, false);
+        QVERIFY(!queue->Paused());
+        win.Stop(true, true);
+        QSqlQuery(QStringLiteral("DELETE FROM downloads"));
     }
 
     void textItemOpensTheReader() {

@@ -2,34 +2,38 @@
 // null sink under a private X server, and the desktop's services are small peers on a
 // private session bus.
 #include "window/Win.h"
-#include "window/WSide.h"
 
 #include "BuildProfile.h"
 #include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
+#include "app/IconTable.h"
 #include "app/Start.h"
+#include "app/TitleMetrics.h"
 #include "app/WDialog.h"
+#include "downloads/SDownloads.h"
+#include "library/SCourses.h"
 #include "media/Decoder.h"
-#include "platform/Platform.h"
-#include "overlays/MError.h"
 #include "media/Errors.h"
+#include "media/MVideo.h"
+#include "media/MVideoC.h"
+#include "media/MVideoG.h"
+#include "overlays/MError.h"
+#include "overlays/MLoad.h"
+#include "platform/Platform.h"
 #include "player_ui/BButton.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WGain.h"
 #include "player_ui/WHead.h"
+#include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
-#include "media/MVideo.h"
-#include "media/MVideoC.h"
-#include "media/MVideoG.h"
-#include "app/IconTable.h"
-#include "app/TitleMetrics.h"
-#include "player_ui/WLogo.h"
-#include "overlays/MLoad.h"
+#include "settings/SSettings.h"
+#include "window/WSide.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -455,6 +459,35 @@ private Q_SLOTS:
         win.resize(900, 600);
         QTRY_VERIFY(!win.Narrow());
         QCOMPARE(main->SideToggle()->IconName(), QStringLiteral("side_on"));
+        win.Stop(true, true);
+    }
+
+    // The courses screen's buttons open the downloads and settings screens over the logo;
+    // the hours set in the settings reach the queue; back returns to the list.
+    void downloadsAndSettingsScreens() {
+        Win win;
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WSide* side = win.Side();
+        QTRY_VERIFY(side->Courses()->isVisible());
+        side->Courses()->SettingsButton()->click();
+        QVERIFY(side->Settings()->isVisible());
+        QVERIFY(!side->Courses()->isVisible());
+        QVERIFY(win.Main()->findChild<WLogo*>()->isVisible());
+        auto* from = qobject_cast<QComboBox*>(side->Settings()->Control(QStringLiteral("dlfrom")));
+        QVERIFY(from);
+        from->setCurrentIndex(from->findText(QStringLiteral("Off")));
+        side->ShowCourses();
+        QTRY_VERIFY(side->Courses()->isVisible());
+        side->Courses()->DownloadsButton()->click();
+        QVERIFY(side->Downloads()->isVisible());
+        QVERIFY(!side->Settings()->isVisible());
+        QTRY_VERIFY(side->Downloads()->OffNotice()->isVisible());
+        QVERIFY(!side->Downloads()->InWindow());
+        from->setCurrentIndex(from->findText(QStringLiteral("22")));
+        QTRY_VERIFY(!side->Downloads()->OffNotice()->isVisible());
+        side->Downloads()->BackButton()->click();
+        QVERIFY(side->Courses()->isVisible());
+        QVERIFY(!side->Downloads()->isVisible());
         win.Stop(true, true);
     }
 
