@@ -157,3 +157,13 @@ if command -v perf >/dev/null && perf record -q -e cpu-clock -o "$WORK/probe.dat
 else
     echo "-- no sampling profiler here: the profile is the CPU by thread only" >&2
 fi
+
+# The soak: one item at 4x for a long while (20 minutes unless ORV_SOAK_MINUTES says
+# otherwise; 2 with --quick), with seeded random seeks, a rate change every minute and pauses.
+SOAK_MINUTES="${ORV_SOAK_MINUTES:-20}"
+[[ "$QUICK" == --quick ]] && SOAK_MINUTES=2
+echo "-- soak: $SOAK_MINUTES min at 4x with seeks, rate changes and pauses" >&2
+"${OURS[@]}" --soak "$SOAK_MINUTES" --seed "${ORV_SOAK_SEED:-7}" "$VELQ" >"$WORK/soak.out" \
+    2>"$WORK/soak.err" || echo "engine.sh: the soak reported errors" >&2
+grep -v '^= ' "$WORK/soak.out" >&2 || true
+grep '^= ' "$WORK/soak.out" | while read -r _ k v; do put "ours.$k" "$v"; done

@@ -6,6 +6,7 @@
 #include "media/ByteSource.h"
 #include "media/CompleteFile.h"
 #include "media/Decoder.h"
+#include "media/PlayRequests.h"
 #include "media/ScalerPath.h"
 #include "media/Velq.h"
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <random>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -397,4 +399,127 @@ int EngineBench::First(Clock::time_point processStart) {
     Print("first_from_start_ms", Ms(view_->PaintedAt() - processStart),
           "process start to first painted picture, ms");
     return 0;
+}
+
+namespace {
+double RssMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+} // namespace
+
+int EngineBench::Soak(int minutes, unsigned seed) {
+    Idle(200);
+    std::printf("soak: %s for %d min at 4x, seed %u, view %dx%d\n",
+                qPrintable(QFileInfo(options_.path).fileName()), minutes, seed, options_.width,
+                options_.height);
+    std::mt19937 random(seed);
+    auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    int errors = 0, ended = 0;
+    QObject::connect(decoder_.get(), &Decoder::Error, view_.get(),
+                     [&errors](int, int, const QString&) { ++errors; });
+    QObject::connect(decoder_.get(), &Decoder::Playing, view_.get(), [&ended](int second, bool) {
+        if (second == -2) ++ended;
+    });
+    double rate = 4.0;
+    decoder_->SetRate(rate);
+    if (!StartPlay(20000)) {
+        std::fprintf(stderr, "enginebench: no picture within 20 s of the play\n");
+        return 1;
+    }
+
+    // Pictures are counted in stretches of plain playing: from one control step to the
+    // next, what was painted against what the media advanced asks for at that rate.
+    double painted = 0, due = 0;
+    qint64 stretchPainted = view_->Painted();
+    double stretchFrom = view_->PaintedPosition();
+    auto closeStretch = [&] {
+        const double advanced = view_->PaintedPosition() - stretchFrom;
+        if (advanced > 0) {
+            painted += double(view_->Painted() - stretchPainted);
+            due += advanced * fps_ / std::max(1.0, rate);
+        }
+    };
+    auto openStretch = [&] {
+        stretchPainted = view_->Painted();
+        stretchFrom = view_->PaintedPosition();
+    };
+
+    const qint64 total = qint64(minutes) * 60000;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextRss = 0, nextSeek = pick(2000, 6000), nextRate = 60000, nextPause = pick(20000, 40000);
+    double rssAtMinute = -1, rssMax = 0, rssLast = 0;
+    qint64 log0 = -1;
+    int seeks = 0, rates = 0, pauses = 0;
+    const double rates4[] = {1.0, 1.5, 2.0, 3.0};
+    while (clock.elapsed() < total) {
+        const qint64 now = clock.elapsed();
+        if (now >= nextRss) {
+            const double rss = RssMb();
+            rssLast = rss;
+            if (now >= 60000) {
+                if (rssAtMinute < 0) {
+                    rssAtMinute = rss;
+                    log0 = PulseLogSize(); // underruns counted after the first minute
+                }
+                rssMax = std::max(rssMax, rss);
+            }
+            std::printf("  t=%4llds rss=%.1f MB painted=%.0f due=%.0f\n", (long long)(now / 1000), rss,
+                        painted, due);
+            std::fflush(stdout);
+            nextRss += 10000;
+        }
+        if (now >= nextSeek || ended > 0) {
+            // Seeks land anywhere but the last three seconds; an item that reached its end
+            // starts again from such a place.
+            closeStretch();
+            decoder_->Seek(pick(0, std::max(0, int(duration_) - 3)), Playback::kJump);
+            if (ended > 0) decoder_->SetPlaying(Playback::kResume);
+            ended = 0;
+            ++seeks;
+            Idle(300);
+            openStretch();
+            nextSeek = clock.elapsed() + pick(2000, 6000);
+        } else if (now >= nextRate) {
+            closeStretch();
+            // Every other minute back to 4x; between, one of the slower rates.
+            rate = (rates % 2 == 0) ? rates4[pick(0, 3)] : 4.0;
+            decoder_->SetRate(rate);
+            ++rates;
+            openStretch();
+            nextRate += 60000;
+        } else if (now >= nextPause) {
+            closeStretch();
+            decoder_->SetPlaying(Playback::kPause);
+            Idle(2000);
+            decoder_->SetPlaying(Playback::kResume);
+            ++pauses;
+            openStretch();
+            nextPause = clock.elapsed() + pick(20000, 40000);
+        } else {
+            Idle(100);
+        }
+    }
+    closeStretch();
+    const int underruns = Underruns(log0);
+    StopPlay();
+    Print("soak_minutes", minutes, "minutes played");
+    Print("soak_seeks", seeks, "random seeks");
+    Print("soak_rate_changes", rates, "rate changes");
+    Print("soak_pauses", pauses, "pauses and resumes");
+    Print("soak_rss_first_minute_mb", rssAtMinute, "RSS after the first minute, MB");
+    Print("soak_rss_growth_mb", rssMax - rssAtMinute, "RSS growth after the first minute (peak), MB");
+    Print("soak_rss_end_growth_mb", rssLast - rssAtMinute, "RSS growth after the first minute (end), MB");
+    Print("soak_underruns", underruns, "audio underruns after the first minute (sound server)");
+    Print("soak_errors", errors, "engine errors");
+    Print("soak_painted", painted, "pictures painted while playing");
+    Print("soak_due", due, "pictures due while playing");
+    Print("soak_painted_ratio", due > 0 ? painted / due : 0, "painted / due");
+    return errors == 0 ? 0 : 1;
 }

@@ -39,6 +39,9 @@ public:
     int Play();
     // From process start to the first painted picture, then ends.
     int First(std::chrono::steady_clock::time_point processStart);
+    // A long play at 4x with seeded random seeks every few seconds, a rate change every
+    // minute and pauses: RSS every 10 s, underruns, errors, pictures painted against due.
+    int Soak(int minutes, unsigned seed);
 
 private:
     // Runs the event loop until done() or limitMs passed; false on the limit.

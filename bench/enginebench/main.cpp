@@ -5,6 +5,9 @@
 //   enginebench [--size WxH] [--pulse-log FILE] --play RATE FILE.velq
 //       one play at RATE: CPU a media second, pictures painted and dropped, underruns,
 //       peak RSS, CPU by thread
+//   enginebench [--size WxH] [--pulse-log FILE] --soak MINUTES [--seed N] FILE.velq
+//       a long play at 4x with random seeks, rate changes and pauses: RSS every 10 s,
+//       underruns, errors, pictures painted against due
 //   enginebench --scaler-path
 //       the scaler code path the engine chooses on this machine (gathers or not)
 //   enginebench [--size WxH] [--with-gl] --first FILE.velq
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
         {"scaler-path", "Print the scaler path the engine chooses here, then end."},
         {"runs", "Measured opens.", "n", "10"},
         {"seeks", "Step seeks.", "n", "20"},
+        {"soak", "A long play at 4x with seeks, rate changes and pauses.", "minutes"},
+        {"seed", "The soak's random seed.", "n", "7"},
     });
     parser.addPositionalArgument("file", "The cache file (.velq).");
     parser.process(app);
@@ -57,7 +62,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int modes =
-        int(parser.isSet("figures")) + int(parser.isSet("play")) + int(parser.isSet("first"));
+        int(parser.isSet("figures")) + int(parser.isSet("play")) + int(parser.isSet("first")) +
+        int(parser.isSet("soak"));
     if (parser.positionalArguments().size() != 1 || modes != 1) parser.showHelp(2);
 
     EngineBench::Options options;
@@ -78,5 +84,6 @@ int main(int argc, char** argv) {
     if (!bench.Load()) return 1;
     if (parser.isSet("figures")) return bench.Figures();
     if (parser.isSet("play")) return bench.Play();
+    if (parser.isSet("soak")) return bench.Soak(parser.value("soak").toInt(), parser.value("seed").toUInt());
     return bench.First(processStart);
 }
