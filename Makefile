@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test tsan demo bench fuzz clean format
+.PHONY: all deps build test tsan asan demo bench fuzz clean format
 
 all: build
 
@@ -20,6 +20,11 @@ test: build
 # The engine tests (labels unit, audio, video, net) under ThreadSanitizer, in build-tsan/.
 tsan: deps
 	ORV_TSAN_JOBS=$(JOBS) bash tools/tsan.sh
+
+# Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, the whole test
+# suite run there, in build-asan/.
+asan: deps
+	ORV_ASAN_JOBS=$(JOBS) bash tools/asan.sh
 
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+# and runs the whole test suite there, one test at a time. Fails when a test fails or when
+# any instrumented process (a test, the program or a tool a test starts) writes a report.
+#
+# GCC with -fsanitize=address,undefined -g -O1 (ORV_ASAN in CMakeLists.txt); Qt, FFmpeg
+# and the system libraries stay uninstrumented. tests/lsan.supp names the few libraries
+# whose own allocations live until the process ends (leaks reported inside them only).
+#
+# Environment:
+#   ORV_ASAN_DIR      build folder (default build-asan)
+#   ORV_ASAN_JOBS     compile jobs (default: number of cores)
+#   ORV_ASAN_SCALE    test time-out multiplier (default 3): the checks slow code 2-3 times
+#   ORV_ASAN_TESTS    ctest -R expression to run only some tests
+# Reports end up in <build>/asan-logs/asan.<program>.<pid>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+dir="${ORV_ASAN_DIR:-build-asan}"
+jobs="${ORV_ASAN_JOBS:-$(nproc)}"
+scale="${ORV_ASAN_SCALE:-3}"
+only="${ORV_ASAN_TESTS:-}"
+logs="$root/$dir/asan-logs"
+
+t0=$(date +%s)
+echo "== asan: configure and build $dir (gcc, -fsanitize=address,undefined) =="
+mkdir -p "$dir"
+if ! cmake -S . -B "$dir" -G Ninja -DORV_ASAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    >"$dir/configure.log" 2>&1; then
+    tail -n 30 "$dir/configure.log"
+    echo "asan: configure failed (see $dir/configure.log)"
+    exit 1
+fi
+if ! cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1; then
+    grep -E 'error|FAILED' "$dir/build.log" | head -n 30 || true
+    echo "asan: build failed (see $dir/build.log)"
+    exit 1
+fi
+t1=$(date +%s)
+echo "asan: configure and build took $((t1 - t0)) s"
+
+# Test time-outs are test properties, which ctest's --timeout does not override.
+find "$dir" -name CTestTestfile.cmake -print0 | xargs -0 -r python3 -c '
+import re, sys
+scale = int(sys.argv[1])
+for path in sys.argv[2:]:
+    text = open(path).read()
+    if "# asan time-outs scaled" in text:
+        continue
+    text = re.sub(r"\bTIMEOUT \"(\d+)\"", lambda m: "TIMEOUT \"%d\"" % (int(m.group(1)) * scale), text)
+    open(path, "w").write(text + "# asan time-outs scaled\n")
+' "$scale"
+
+rm -rf "$logs"
+mkdir -p "$logs"
+# Reports go to files as well as to the test's output, so that a report from a program a
+# test starts counts even when the test does not look at its exit code.
+export ASAN_OPTIONS="detect_leaks=1 abort_on_error=0 exitcode=66 log_path=$logs/asan log_exe_name=1 ${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 log_path=$logs/ubsan log_exe_name=1 ${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
+select=()
+[[ -n "$only" ]] && select+=(-R "$only")
+echo "== asan: run ctest ${select[*]} (time-outs x$scale) =="
+ctest_status=0
+ctest --test-dir "$dir" "${select[@]}" -j 1 --output-on-failure || ctest_status=$?
+t2=$(date +%s)
+echo "asan: tests took $((t2 - t1)) s"
+
+shopt -s nullglob
+reports=("$logs"/*)
+count=0
+if ((${#reports[@]})); then
+    count=$(cat "${reports[@]}" | grep -cE '^(==[0-9]+==ERROR: |SUMMARY: UndefinedBehaviorSanitizer|.*runtime error: )' || true)
+fi
+if ((count > 0)); then
+    echo "== asan: $count report(s) in ${#reports[@]} file(s) =="
+    cat "${reports[@]}" | grep -E '^SUMMARY: ' | sed -E 's/\+0x[0-9a-f]+//' | sort | uniq -c | sort -rn
+    echo "full reports: $logs/"
+fi
+if ((count > 0 || ctest_status != 0)); then
+    echo "asan: FAILED (reports: $count, ctest exit: $ctest_status)"
+    exit 1
+fi
+echo "asan: no reports"
