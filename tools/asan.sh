@@ -39,17 +39,7 @@ fi
 t1=$(date +%s)
 echo "asan: configure and build took $((t1 - t0)) s"
 
-# Test time-outs are test properties, which ctest's --timeout does not override.
-find "$dir" -name CTestTestfile.cmake -print0 | xargs -0 -r python3 -c '
-import re, sys
-scale = int(sys.argv[1])
-for path in sys.argv[2:]:
-    text = open(path).read()
-    if "# asan time-outs scaled" in text:
-        continue
-    text = re.sub(r"\bTIMEOUT \"(\d+)\"", lambda m: "TIMEOUT \"%d\"" % (int(m.group(1)) * scale), text)
-    open(path, "w").write(text + "# asan time-outs scaled\n")
-' "$scale"
+python3 tools/scale-timeouts.py "$dir" "$scale" asan
 
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -67,18 +67,7 @@ fi
 t1=$(stamp)
 echo "tsan: configure and build took $((t1 - t0)) s"
 
-# Test time-outs are test properties, which ctest's --timeout does not override:
-# scale them in the generated test files (written afresh by every configure above).
-find "$dir" -name CTestTestfile.cmake -print0 | xargs -0 -r python3 -c '
-import re, sys
-scale = int(sys.argv[1])
-for path in sys.argv[2:]:
-    text = open(path).read()
-    if "# tsan time-outs scaled" in text:
-        continue
-    text = re.sub(r"\bTIMEOUT \"(\d+)\"", lambda m: "TIMEOUT \"%d\"" % (int(m.group(1)) * scale), text)
-    open(path, "w").write(text + "# tsan time-outs scaled\n")
-' "$scale"
+python3 tools/scale-timeouts.py "$dir" "$scale" tsan
 
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -190,20 +190,8 @@ private:
 
     // From the courses list: the card, the lesson's segment, the lesson.
     bool OpenLesson(Win& win) {
-        if (!QTest::qWaitForWindowExposed(&win)) return false;
-        SCourses* courses = win.Side()->Courses();
-        if (!Rig::WaitFor([&] { return courses->isVisible() && courses->Cards().size() == 1; },
-                          60000))
-            return false;
-        QTest::mouseClick(courses->Cards().first(), Qt::LeftButton);
-        SCourse* course = win.Side()->Course();
-        if (!Rig::WaitFor(
-                [&] { return win.CourseOpen() && course->isVisible() && win.Side()->isEnabled(); },
-                60000))
-            return false;
-        WContent* lesson = nullptr;
-        for (WContent* row : course->Rows())
-            if (row->Id() == kLesson) lesson = row;
+        if (!OpenCourse(win)) return false;
+        WContent* lesson = Row(win, kLesson);
         if (!lesson || !lesson->Segment()) return false;
         QTest::mouseClick(lesson->Segment()->Head(), Qt::LeftButton);
         if (!Rig::WaitFor([&] { return lesson->isVisible(); }, 60000)) return false;
