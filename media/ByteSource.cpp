@@ -72,7 +72,9 @@ void ByteSource::WaitForBytes() {
 
 int ByteSource::Read(uint8_t* buffer, int n) {
     ThrowIfStopping();
-    if (fetch_.Present() - position_ < kBufferSize) {
+    // A file wholly on disk has nothing to wait for, however near its end the read is.
+    const qint64 present = fetch_.Present();
+    if (present < headerLength_ + size_ && present - position_ < kBufferSize) {
         WaitForBytes();
         if (play_.SeekPending()) return AVERROR(EAGAIN);
     }

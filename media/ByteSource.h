@@ -37,7 +37,8 @@ public:
     ByteSource& operator=(const ByteSource&) = delete;
 
     // Reads up to n bytes at the read position. Returns the count, AVERROR_EOF when none
-    // are left, or AVERROR(EAGAIN) when a seek became pending while waiting.
+    // are left, or AVERROR(EAGAIN) when a seek became pending while waiting. It waits only
+    // while the file is not whole on disk.
     int Read(uint8_t* buffer, int n);
     // whence AVSEEK_SIZE: the container's size; otherwise offset becomes the read position
     // (every seek is absolute) and 0 is returned.

@@ -301,7 +301,8 @@ void PlayRoutine::ApplyRequests() {
 }
 
 void PlayRoutine::EndOfMedia() {
-    // What was decoded plays out before the item rewinds.
+    // What was decoded plays out before the item rewinds, to its last sample.
+    player_.Drain();
     while (player_.HasFrames() && !Stopping()) {
         TakeReports();
         QThread::msleep(kWaitMs);

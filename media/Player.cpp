@@ -4,6 +4,7 @@
 #include "media/PictureBox.h"
 
 #include <QAudioOutput>
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QMutexLocker>
 #include <cstring>
@@ -13,7 +14,9 @@ extern "C" {
 }
 
 namespace {
-constexpr unsigned long kPollMs = 3;
+// The device reports its free space in steps as the sound server asks for more; a wait
+// that ends before the step came looks again this much later.
+constexpr std::chrono::microseconds kRecheck{1000};
 
 // The output's error, underruns aside. A stream whose device went away reports no error
 // on every backend; it only stops taking bytes (a negative free count): that is the
@@ -50,6 +53,7 @@ void Player::Stop() {
     QMutexLocker locker(&mutex_);
     running_ = false;
     playing_ = true;
+    drain_ = false;
     frameReady_.wakeOne();
     spaceFree_.wakeOne();
     resume_.wakeOne();
@@ -104,6 +108,7 @@ void Player::Clear() {
 void Player::Drop(int serial) {
     QMutexLocker locker(&mutex_);
     if (serial > serial_) serial_ = serial;
+    drain_ = false;
     DropOlderLocked();
     spaceFree_.wakeOne();
 }
@@ -111,16 +116,24 @@ void Player::Drop(int serial) {
 void Player::Flush(int serial) {
     QMutexLocker locker(&mutex_);
     if (serial > serial_) serial_ = serial;
+    drain_ = false;
     DropOlderLocked();
     flushed_ = true;
     resume_.wakeOne();
     spaceFree_.wakeOne();
 }
 
+void Player::Drain() {
+    QMutexLocker locker(&mutex_);
+    if (!running_) return;
+    drain_ = true;
+    frameReady_.wakeOne();
+}
+
 void Player::SetPlaying(bool playing) {
     QMutexLocker locker(&mutex_);
     playing_ = playing;
-    if (playing) resume_.wakeOne();
+    resume_.wakeOne();
 }
 
 int Player::Count() const {
@@ -129,7 +142,7 @@ int Player::Count() const {
 }
 
 bool Player::HasFrames() const {
-    return running_ && (Count() > 0 || waiting_ > 0);
+    return running_ && (Count() > 0 || waiting_ > 0 || drain_);
 }
 
 void Player::run() {
@@ -137,7 +150,10 @@ void Player::run() {
     if (!OpenOutput()) return;
     while (running_) {
         Queued next{nullptr, 0};
-        if (!NextFrame(next)) continue;
+        if (!NextFrame(next)) {
+            if (drain_ && playing_ && Count() == 0 && !WriteRest()) break;
+            continue;
+        }
         if (next.frame->width != 0) {
             Picture(next);
             continue;
@@ -181,7 +197,8 @@ bool Player::NextFrame(Queued& next) {
         WaitOn(resume_);
         if (!playing_ && !flushed_) return false; // still paused
     }
-    if (queue_.empty() && running_) WaitOn(frameReady_);
+    // The rest of the sound is written once nothing is queued before it.
+    if (queue_.empty() && running_ && !drain_) WaitOn(frameReady_);
     if (queue_.empty() || !running_) return false;
     next = queue_.front();
     queue_.pop_front();
@@ -228,12 +245,7 @@ bool Player::Sound(AVFrame* frame) {
     av_frame_free(&frame);
     size_t taken = 0;
     while (filled_ - taken >= size_t(period_) && running_) {
-        // Polling keeps the thread responsive to a stop; a blocking write would not.
-        while (out_->bytesFree() < period_ && running_ && !Failing(*out_)) {
-            PostDue();
-            QThread::msleep(kPollMs);
-        }
-        if (!running_ || Failing(*out_)) break;
+        if (!WaitForDevice(period_)) break;
         sink_->write(fifo_.data() + taken, period_);
         taken += size_t(period_);
     }
@@ -243,6 +255,40 @@ bool Player::Sound(AVFrame* frame) {
         filled_ -= taken;
     }
     return true;
+}
+
+bool Player::WriteRest() {
+    // A seek during the wait cancels the drain: the rest is the old place's sound.
+    if (filled_ > 0 && running_ && WaitForDevice(int(filled_)) && drain_) {
+        sink_->write(fifo_.data(), qint64(filled_));
+        filled_ = 0;
+    }
+    {
+        QMutexLocker locker(&mutex_);
+        // Frames queued since (a seek cancels the drain) play first; the drain is over.
+        drain_ = false;
+    }
+    return !Failing(*out_);
+}
+
+// The device takes sound at its rate, so the time until it has room is known from what it
+// lacks: the thread sleeps that long on the resume condition, which a stop wakes at once,
+// and no longer than until the next picture falls due. A blocking write would not wake for
+// a stop; polling would wake hundreds of times a second for nothing.
+bool Player::WaitForDevice(int bytes) {
+    for (;;) {
+        PostDue();
+        if (!running_ || Failing(*out_)) return false;
+        const int lack = bytes - int(out_->bytesFree());
+        if (lack <= 0) return true;
+        auto wait = std::chrono::microseconds(qint64(double(lack) / bytesPerUs_)) + kRecheck;
+        if (!due_.empty())
+            wait = qMin(wait, std::chrono::duration_cast<std::chrono::microseconds>(
+                                  due_.front().at - Clock::now()));
+        QMutexLocker locker(&mutex_);
+        if (!running_) return false;
+        resume_.wait(&mutex_, QDeadlineTimer(wait, Qt::PreciseTimer));
+    }
 }
 
 void Player::PostDue() {

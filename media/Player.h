@@ -59,7 +59,13 @@ public:
     // once, even while paused.
     void Flush(int serial);
 
-    // playing false pauses at the next frame; true wakes the loop.
+    // The item has no more frames to come (Decoder thread, at its end): once the queue is
+    // empty the sound that does not fill a whole period is written too, so that the device
+    // plays every sample before it runs dry. HasFrames stays true until it is written; a
+    // seek or a stop cancels it.
+    void Drain();
+
+    // playing false pauses at the next frame; true wakes the loop. Either wakes it.
     void SetPlaying(bool playing);
     bool Playing() const { return playing_; }
     // After a video seek, until the first new picture is handed out.
@@ -68,7 +74,8 @@ public:
     // The device failed during the current run (Failed was emitted); cleared by Begin.
     bool DeviceFailed() const { return failed_; }
     int Count() const;
-    // Frames are queued and the loop runs: what was decoded will still play out.
+    // Frames are queued, or sound waits to be drained, and the loop runs: what was decoded
+    // will still play out.
     bool HasFrames() const;
 
 Q_SIGNALS:
@@ -102,6 +109,11 @@ private:
     void Picture(const Queued& picture);
     // False when the device failed.
     bool Sound(AVFrame* frame);
+    // Writes the FIFO's last partial period (Drain). False when the device failed.
+    bool WriteRest();
+    // Blocks until the device can take bytes, handing out pictures as they fall due.
+    // False when the run ends or the device fails first.
+    bool WaitForDevice(int bytes);
     void PostDue();
     void DropDue();
     // Waits on the condition (mutex_ held), at most until the next waiting picture is due.
@@ -117,6 +129,9 @@ private:
     std::atomic<bool> playing_{false};
     std::atomic<bool> flushed_{false};
     std::atomic<bool> failed_{false};
+    // Drain was asked and the rest of the FIFO is not written yet: written under mutex_ by
+    // Drain, Drop, Flush and Stop, and by the Player thread once it writes the rest.
+    std::atomic<bool> drain_{false};
     // The serial of the newest seek: written under mutex_, read anywhere.
     std::atomic<int> serial_{0};
     // Pictures taken from the queue that wait for their sound to be heard; written by the
@@ -127,7 +142,7 @@ private:
     mutable QMutex mutex_;
     QWaitCondition frameReady_; // the queue became non-empty
     QWaitCondition spaceFree_;  // the queue lost a frame
-    QWaitCondition resume_;     // playing or flushed was set
+    QWaitCondition resume_;     // playing, flushed, drain or stop was set
     std::deque<Queued> queue_;
 
     // --- Player thread only, for one run.

@@ -286,6 +286,8 @@ private Q_SLOTS:
 
     void videoItemSound() {
         const SoundStats st = Measure(PlayToEnd(video_));
+        // The file is whole on disk: its last bytes are read without a wait.
+        QVERIFY2(events_->loading.isEmpty(), qPrintable(QString::number(events_->loading.size())));
         QCOMPARE(events_->started.size(), 1);
         QCOMPARE(events_->started[0], video_.id);
         QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));

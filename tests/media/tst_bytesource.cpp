@@ -69,6 +69,8 @@ private Q_SLOTS:
     void stoppingAtCallbacks();
     void sizeAndSeek();
     void endOfFile();
+    void wholeFileNeverWaits_data();
+    void wholeFileNeverWaits();
     void readFailure();
     void shortReadRetriesSameRow();
     void openEndsWhileWaiting_data();
@@ -237,6 +239,33 @@ void TestByteSource::endOfFile() {
     QCOMPARE(rig.source->Read(reinterpret_cast<uint8_t*>(buf.data()), buf.size()), 1000);
     QCOMPARE(buf.left(1000), full.mid(kH));
     QCOMPARE(rig.source->Read(reinterpret_cast<uint8_t*>(buf.data()), buf.size()), AVERROR_EOF);
+}
+
+void TestByteSource::wholeFileNeverWaits_data() {
+    QTest::addColumn<qint64>("size");  // of the container
+    QTest::addColumn<qint64>("from");  // read position
+    QTest::addColumn<int>("expected"); // bytes read, or the end of file
+    QTest::newRow("small file, at its start") << 100 * KiB << qint64(0) << 4096;
+    QTest::newRow("10 KiB before the end") << 600 * KiB << 590 * KiB << 4096;
+    QTest::newRow("last bytes") << 600 * KiB << 600 * KiB - 100 << 100;
+    QTest::newRow("at the end") << 600 * KiB << 600 * KiB << int(AVERROR_EOF);
+}
+
+// Near the end of a file that is whole on disk there is nothing to wait for: the frames
+// decoded so far are not played out first, and no Loading is reported.
+void TestByteSource::wholeFileNeverWaits() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, from);
+    QFETCH(int, expected);
+    const QByteArray full = Pattern(kH + size);
+    Rig rig(full, full.size(), 64 * KiB);
+    rig.play.framesLeft = 3;
+    rig.source->Seek(from, SEEK_SET);
+    QByteArray buf(4096, '\0');
+    QCOMPARE(rig.source->Read(reinterpret_cast<uint8_t*>(buf.data()), buf.size()), expected);
+    if (expected > 0) QCOMPARE(buf.left(expected), full.mid(kH + from, expected));
+    QCOMPARE(rig.play.framesLeft.load(), 3);
+    QVERIFY(rig.play.Reports().isEmpty());
 }
 
 void TestByteSource::readFailure() {
