@@ -40,6 +40,16 @@ AVFrame* Convert(const AVFrame* frame) {
     if (!ok) av_frame_free(&out);
     return out;
 }
+
+// Alpha 0 everywhere in a yuva420p picture.
+bool Invisible(const AVFrame* frame) {
+    for (int y = 0; y < frame->height; ++y) {
+        const uint8_t* row = frame->data[3] + y * frame->linesize[3];
+        for (int x = 0; x < frame->width; ++x)
+            if (row[x]) return false;
+    }
+    return true;
+}
 } // namespace
 
 VideoOverlay::VideoOverlay(const QVector<const AVFrame*>& frames, const QVector<Place>& placement,
@@ -52,9 +62,11 @@ VideoOverlay::VideoOverlay(const QVector<const AVFrame*>& frames, const QVector<
             for (AVFrame* g : frames_)
                 av_frame_free(&g);
             frames_.clear();
+            clear_.clear();
             return;
         }
         frames_.append(copy);
+        clear_.append(Invisible(copy));
     }
 }
 
@@ -91,4 +103,9 @@ VideoOverlay::Place VideoOverlay::At(int second) const {
 AVFrame* VideoOverlay::Frame(int index) const {
     if (frames_.isEmpty()) return nullptr;
     return frames_[index >= 0 && index < frames_.size() ? index : 0];
+}
+
+bool VideoOverlay::Clear(int index) const {
+    if (clear_.isEmpty()) return false;
+    return clear_[index >= 0 && index < clear_.size() ? index : 0];
 }

@@ -36,9 +36,15 @@ public:
     // uses the first one.
     Place At(int second) const;
     AVFrame* Frame(int index) const;
+    // Whether the picture Frame(index) names is wholly transparent: laying it over a
+    // frame changes nothing.
+    bool Clear(int index) const;
+    // Whether every picture is: then nothing is ever laid over the video.
+    bool AllClear() const { return !clear_.contains(false); }
 
 private:
     QVector<AVFrame*> frames_; // owned
+    QVector<bool> clear_;      // of frames_, by index
     QVector<Place> placement_;
     Place rest_;
 };

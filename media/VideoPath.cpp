@@ -33,6 +33,7 @@ void VideoPath::Free() {
     av_frame_free(&overlayFrame_);
     overlay_.reset();
     overlaySecond_ = -1;
+    mayLeaveOut_ = false;
     decodedCount_ = 0;
 }
 
@@ -86,8 +87,35 @@ void VideoPath::Build(const AVStream& stream, std::shared_ptr<const VideoOverlay
     if (!overlay_ || !overlay_->Valid()) Fail(Err::kOverlayInCreate);
     // Before the graph makes its scaler: the scaler's code path is fixed when it is made.
     if (!settings.gpu) ScalerPath::Choose();
-    graph_.Build(*decoder_, *overlay_->First(), timeBase_, settings.gpu, settings.quality,
-                 settings.viewWidth, settings.viewHeight);
+    settings_ = settings;
+    mayLeaveOut_ =
+        decoder_->pix_fmt == AV_PIX_FMT_YUV420P || decoder_->pix_fmt == AV_PIX_FMT_YUVJ420P;
+    // An overlay that can never show anything stays out for the whole play; otherwise the
+    // first picture's second decides.
+    BuildGraph(!(mayLeaveOut_ && overlay_->AllClear()));
+}
+
+void VideoPath::BuildGraph(bool withOverlay) {
+    graph_.Build(*decoder_, withOverlay ? overlay_->First() : nullptr, timeBase_, settings_.gpu,
+                 settings_.quality, settings_.viewWidth, settings_.viewHeight);
+}
+
+void VideoPath::Rebuild(bool withOverlay, int serial) {
+    for (;;) {
+        AVFrame* held = av_frame_alloc();
+        if (!held || !graph_.Pull(held)) {
+            av_frame_free(&held);
+            break;
+        }
+        player_.Push(held, serial);
+    }
+    BuildGraph(withOverlay);
+}
+
+void VideoPath::Resize(int width, int height) {
+    settings_.viewWidth = width;
+    settings_.viewHeight = height;
+    graph_.Resize(width, height);
 }
 
 void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
@@ -109,6 +137,8 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     if (second != overlaySecond_) {
         overlaySecond_ = second;
         const VideoOverlay::Place place = overlay_->At(second);
+        const bool withOverlay = !(mayLeaveOut_ && overlay_->Clear(place.frame));
+        if (withOverlay != graph_.Overlaid()) Rebuild(withOverlay, serial);
         av_frame_unref(overlayFrame_);
         if (av_frame_ref(overlayFrame_, overlay_->Frame(place.frame)) < 0)
             Fail(Err::kPushOverlay, AVERROR(ENOMEM));
@@ -117,8 +147,10 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
 
     // The graph takes its own reference to the overlay picture, so the same one serves
     // every video picture of its second.
-    overlayFrame_->pts = ts;
-    graph_.PushOverlay(overlayFrame_);
+    if (graph_.Overlaid()) {
+        overlayFrame_->pts = ts;
+        graph_.PushOverlay(overlayFrame_);
+    }
     graph_.PushVideo(decoded_);
 
     AVFrame* out = av_frame_alloc();

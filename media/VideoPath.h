@@ -43,10 +43,13 @@ public:
     // After a seek: the decoder forgets what it held, and the count starts again.
     void Flush();
     // New view size (software path only); EX 702 and 703.
-    void Resize(int width, int height) { graph_.Resize(width, height); }
+    void Resize(int width, int height);
 
     bool Ready() const { return decoder_ != nullptr && graph_.Built(); }
     bool Software() const { return graph_.Software(); }
+    // Whether the graph lays the overlay over the pictures now; it leaves it out while
+    // the overlay's picture for the current second is wholly transparent.
+    bool Overlaid() const { return graph_.Overlaid(); }
     int Width() const;
     int Height() const;
     AVRational TimeBase() const { return timeBase_; }
@@ -55,6 +58,10 @@ public:
 private:
     void Build(const AVStream& stream, std::shared_ptr<const VideoOverlay> overlay,
                const Settings& settings);
+    // Builds the graph again with or without the overlay; the pictures the old graph still
+    // holds are queued first, so that none is lost on the way.
+    void Rebuild(bool withOverlay, int serial);
+    void BuildGraph(bool withOverlay);
 
     Player& player_;
     AVCodecContext* decoder_ = nullptr;
@@ -65,6 +72,10 @@ private:
     // the picture it goes over (the overlay's own pictures are shared and stay unchanged).
     AVFrame* overlayFrame_ = nullptr;
     int overlaySecond_ = -1;
+    Settings settings_; // of the set-up, with the view size of the last Resize
+    // The decoder's pictures are in a form the overlay blends in place, without a converter
+    // in front of it: only then does leaving the overlay out give the same pictures.
+    bool mayLeaveOut_ = false;
     AVRational timeBase_{1, 1};
     double decodedCount_ = 0; // pictures decoded since the set-up or the last flush
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 extern "C" {
+#include <libavutil/common.h>
 #include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
 }
@@ -62,6 +63,38 @@ AVFrame* Quadrants(QSize size, int pixelFormat, int pad) {
             }
     }
     return f;
+}
+
+AVFrame* Textured(QSize size, int pixelFormat, quint32 seed) {
+    AVFrame* f = Quadrants(size, pixelFormat);
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(pixelFormat));
+    for (int p = 0; p < d->nb_components; ++p) {
+        const int w = p == 0 ? size.width() : AV_CEIL_RSHIFT(size.width(), d->log2_chroma_w);
+        const int h = p == 0 ? size.height() : AV_CEIL_RSHIFT(size.height(), d->log2_chroma_h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                f->data[p][y * f->linesize[p] + x] = uint8_t(seed >> 24);
+            }
+    }
+    return f;
+}
+
+QByteArray Bytes(const AVFrame* frame) {
+    QByteArray bytes;
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    if (!d) return bytes;
+    const bool packed = !(d->flags & AV_PIX_FMT_FLAG_PLANAR);
+    const int planes = packed ? 1 : d->nb_components;
+    for (int p = 0; p < planes; ++p) {
+        const bool chroma = p == 1 || p == 2;
+        const int w = packed ? frame->width * (d->comp[0].step)
+                             : chroma ? AV_CEIL_RSHIFT(frame->width, d->log2_chroma_w) : frame->width;
+        const int h = chroma ? AV_CEIL_RSHIFT(frame->height, d->log2_chroma_h) : frame->height;
+        for (int y = 0; y < h; ++y)
+            bytes.append(reinterpret_cast<const char*>(frame->data[p] + y * frame->linesize[p]), w);
+    }
+    return bytes;
 }
 
 AVFrame* Solid(QSize size, QColor c) {

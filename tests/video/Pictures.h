@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QPoint>
 #include <QSize>
@@ -24,6 +25,12 @@ QPoint QuadrantCentre(QSize size, int q);
 // A yuv420p (or other 8-bit planar YUV) frame of four quadrants; pad adds that many bytes
 // to every line beyond what the planes need.
 AVFrame* Quadrants(QSize size, int pixelFormat, int pad = 0);
+// A picture of the given 8-bit planar YUV format whose every byte is noise from seed, so
+// that every filter tap and every pixel matters.
+AVFrame* Textured(QSize size, int pixelFormat, quint32 seed);
+// The visible bytes of every plane of an 8-bit frame (line padding left out), for
+// comparing pictures byte for byte.
+QByteArray Bytes(const AVFrame* frame);
 // An opaque yuva420p picture of one colour.
 AVFrame* Solid(QSize size, QColor c);
 // RGB frame of four quadrants with padded lines.

@@ -7,11 +7,14 @@
 #include "media/VideoOverlay.h"
 #include "media/VideoPath.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 }
 
 using namespace Pictures;
@@ -41,6 +44,32 @@ class TestVideoGraph : public QObject {
     }
 
     AVFrame* ClearOverlay() { return av_frame_clone(clear_->First()); }
+
+    static AVCodecContext* Context(QSize size, int pixelFormat) {
+        AVCodecContext* c = avcodec_alloc_context3(nullptr);
+        c->width = size.width();
+        c->height = size.height();
+        c->pix_fmt = AVPixelFormat(pixelFormat);
+        c->sample_aspect_ratio = AVRational{1, 1};
+        return c;
+    }
+
+    // What each graph makes of the same picture, as bytes and the frame's own figures.
+    static QList<QByteArray> Outputs(QVector<VideoGraph*> graphs, AVFrame* overlay,
+                                     const AVFrame* picture) {
+        QList<QByteArray> outs;
+        for (VideoGraph* g : graphs) {
+            AVFrame* out = Run(*g, overlay, picture, 40);
+            if (!out) return {};
+            outs.append(Bytes(out) + QByteArray::number(qint64(out->pts)) + ' ' +
+                        QByteArray::number(out->width) + 'x' + QByteArray::number(out->height) +
+                        ' ' + QByteArray::number(out->format) + ' ' +
+                        QByteArray::number(out->sample_aspect_ratio.num) + '/' +
+                        QByteArray::number(out->sample_aspect_ratio.den));
+            av_frame_free(&out);
+        }
+        return outs;
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -104,7 +133,7 @@ private Q_SLOTS:
     void software() {
         VideoGraph g;
         AVFrame* overlay = ClearOverlay();
-        g.Build(*decoder_, *overlay, tb_, false, 2, 1920, 1200);
+        g.Build(*decoder_, overlay, tb_, false, 2, 1920, 1200);
         QVERIFY(g.Software());
         AVFrame* picture = Quadrants({1280, 720}, AV_PIX_FMT_YUV420P);
         AVFrame* out = Run(g, overlay, picture, 0);
@@ -130,36 +159,18 @@ private Q_SLOTS:
     // The scaler's two code paths (with gather instructions and without) give the same
     // picture, so choosing the faster one by measurement cannot change what is seen.
     void scalerPaths() {
-        AVCodecContext* hd = avcodec_alloc_context3(nullptr);
-        hd->width = 1920;
-        hd->height = 1080;
-        hd->pix_fmt = AV_PIX_FMT_YUV420P;
-        hd->sample_aspect_ratio = AVRational{1, 1};
-        // Texture everywhere, so that every filter tap matters.
-        AVFrame* picture = Quadrants({1920, 1080}, AV_PIX_FMT_YUV420P);
-        quint32 seed = 12345;
-        for (int plane = 0; plane < 3; ++plane) {
-            const int h = plane == 0 ? 1080 : 540, w = plane == 0 ? 1920 : 960;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    seed = seed * 1664525u + 1013904223u;
-                    picture->data[plane][y * picture->linesize[plane] + x] = uint8_t(seed >> 24);
-                }
-        }
+        AVCodecContext* hd = Context({1920, 1080}, AV_PIX_FMT_YUV420P);
+        AVFrame* picture = Textured({1920, 1080}, AV_PIX_FMT_YUV420P, 12345);
         QVector<QByteArray> rgb;
         for (bool avoid : {false, true}) {
             ScalerPath::Force(avoid);
             VideoGraph g;
             AVFrame* overlay = ClearOverlay();
-            g.Build(*hd, *overlay, tb_, false, 1, 1280, 720);
+            g.Build(*hd, overlay, tb_, false, 1, 1280, 720);
             AVFrame* out = Run(g, overlay, picture, 0);
             QVERIFY(out);
             QCOMPARE(QSize(out->width, out->height), QSize(1280, 720));
-            QByteArray bytes;
-            for (int y = 0; y < out->height; ++y)
-                bytes.append(reinterpret_cast<const char*>(out->data[0] + y * out->linesize[0]),
-                             out->width * 4);
-            rgb.append(bytes);
+            rgb.append(Bytes(out));
             av_frame_free(&out);
             av_frame_free(&overlay);
         }
@@ -172,11 +183,126 @@ private Q_SLOTS:
         QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
     }
 
+    // The slice threads follow the cores (at most four, as many as there used to be
+    // always): however many share the scaling, every byte of the picture is the same.
+    void sliceThreads_data() {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
+    }
+    void sliceThreads() {
+        QFETCH(int, threads);
+        QCOMPARE(VideoGraph::SliceThreads(), qBound(1, av_cpu_count(), 4));
+        AVCodecContext* hd = Context({1920, 1080}, AV_PIX_FMT_YUV420P);
+        AVFrame* picture = Textured({1920, 1080}, AV_PIX_FMT_YUV420P, 777);
+        AVFrame* overlay = ClearOverlay();
+        VideoGraph four(4), fewer(threads);
+        for (VideoGraph* g : {&four, &fewer})
+            g->Build(*hd, overlay, tb_, false, 1, 1280, 720);
+        const QList<QByteArray> outs = Outputs({&four, &fewer}, overlay, picture);
+        QCOMPARE(outs.size(), 2);
+        QVERIFY(outs[0].size() > 1280 * 720 * 4);
+        QVERIFY(outs[0] == outs[1]);
+        av_frame_free(&overlay);
+        av_frame_free(&picture);
+        avcodec_free_context(&hd);
+    }
+
+    // A graph built without the overlay gives, byte for byte, what the graph with a
+    // transparent overlay gives, on both paths and for both ranges of 4:2:0 the decoder
+    // hands over.
+    void overlayLeftOut_data() {
+        QTest::addColumn<bool>("gpu");
+        QTest::addColumn<int>("format");
+        QTest::newRow("software") << false << int(AV_PIX_FMT_YUV420P);
+        QTest::newRow("software, full range") << false << int(AV_PIX_FMT_YUVJ420P);
+        QTest::newRow("gpu") << true << int(AV_PIX_FMT_YUV420P);
+        QTest::newRow("gpu, full range") << true << int(AV_PIX_FMT_YUVJ420P);
+    }
+    void overlayLeftOut() {
+        QFETCH(bool, gpu);
+        QFETCH(int, format);
+        AVCodecContext* c = Context({1280, 720}, format);
+        AVFrame* picture = Textured({1280, 720}, format, 4242);
+        AVFrame* overlay = ClearOverlay();
+        VideoGraph with, without;
+        with.Build(*c, overlay, tb_, gpu, 1, 960, 540);
+        without.Build(*c, nullptr, tb_, gpu, 1, 960, 540);
+        QVERIFY(with.Overlaid());
+        QVERIFY(!without.Overlaid());
+        without.Place(10, 10); // nothing to place: no failure
+        const QList<QByteArray> outs = Outputs({&with, &without}, overlay, picture);
+        QCOMPARE(outs.size(), 2);
+        QVERIFY(outs[0] == outs[1]);
+        // The pictures are not merely alike because nothing came through: the texture did.
+        QVERIFY(outs[0] != Outputs({&with}, overlay, Quadrants({1280, 720}, format)).value(0));
+        av_frame_free(&overlay);
+        av_frame_free(&picture);
+        avcodec_free_context(&c);
+    }
+
+    // Played from a real H.264 clip, the path leaves the overlay out in the seconds whose
+    // overlay picture is transparent and lays it over in the others; pictures the overlay
+    // cannot blend in place (4:4:4) keep it throughout, since leaving it out would also
+    // leave out the conversion in front of it.
+    void leftOutWhileClear_data() {
+        QTest::addColumn<QString>("pixelFormat");
+        QTest::addColumn<QString>("overlaid"); // seconds 0..3
+        QTest::newRow("4:2:0") << "yuv420p" << "0010";
+        QTest::newRow("4:4:4") << "yuv444p" << "1111";
+    }
+    void leftOutWhileClear() {
+        QFETCH(QString, pixelFormat);
+        QFETCH(QString, overlaid);
+        QTemporaryDir dir;
+        const QString mp4 = dir.filePath("clip.mp4");
+        QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                              "testsrc2=s=320x180:r=10", "-t", "4", "-c:v",
+                                              "libx264", "-bf", "0", "-pix_fmt", pixelFormat, "-g", "10", mp4}),
+                 0);
+        AVFormatContext* fc = nullptr;
+        QCOMPARE(avformat_open_input(&fc, mp4.toUtf8().constData(), nullptr, nullptr), 0);
+        QVERIFY(avformat_find_stream_info(fc, nullptr) >= 0);
+        const int v = av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        QVERIFY(v >= 0);
+        AVFrame* magenta = Solid({32, 32}, QColor(255, 0, 255));
+        const auto overlay = std::make_shared<const VideoOverlay>(
+            QVector<const AVFrame*>{clear_->First(), magenta},
+            QVector<VideoOverlay::Place>{{0, 0, 0}, {0, 0, 0}, {1, 16, 16}});
+        av_frame_free(&magenta);
+        QVERIFY(!overlay->AllClear());
+        PictureBox pictures;
+        Player player(pictures);
+        player.Flush(0); // every picture goes on, none gives way to a starving queue
+        VideoPath path(player);
+        VideoPath::Settings settings;
+        settings.viewWidth = 320;
+        settings.viewHeight = 180;
+        path.Setup(*fc->streams[v], overlay, settings);
+        QString got(4, '-');
+        AVPacket* packet = av_packet_alloc();
+        while (av_read_frame(fc, packet) >= 0) {
+            if (packet->stream_index == v) {
+                path.Packet(*packet, 1.0, 0);
+                const int second =
+                    int(av_q2d(fc->streams[v]->time_base) * double(packet->pts));
+                if (second >= 0 && second < 4) got[second] = path.Overlaid() ? '1' : '0';
+            }
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        path.Free();
+        player.Clear();
+        avformat_close_input(&fc);
+        QCOMPARE(got, overlaid);
+    }
+
     // The GPU path keeps the picture's size and planar YUV form.
     void gpu() {
         VideoGraph g;
         AVFrame* overlay = ClearOverlay();
-        g.Build(*decoder_, *overlay, tb_, true, 1, 1920, 1200);
+        g.Build(*decoder_, overlay, tb_, true, 1, 1920, 1200);
         QVERIFY(!g.Software());
         g.Resize(640, 640); // nothing to resize
         AVFrame* picture = Quadrants({1280, 720}, AV_PIX_FMT_YUV420P);
@@ -205,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(overlay.At(-1).frame, 0);
 
         VideoGraph g;
-        g.Build(*decoder_, *overlay.First(), tb_, false, 1, 1280, 720);
+        g.Build(*decoder_, overlay.First(), tb_, false, 1, 1280, 720);
         AVFrame* picture = Quadrants({1280, 720}, AV_PIX_FMT_YUV420P);
         AVFrame* over = av_frame_clone(overlay.Frame(overlay.At(1).frame));
         g.Place(overlay.At(1).x, overlay.At(1).y);
@@ -279,7 +405,7 @@ private Q_SLOTS:
         VideoGraph g;
         int code = -1;
         try {
-            g.Build(*decoder_, *bad, tb_, false, 1, 640, 360);
+            g.Build(*decoder_, bad, tb_, false, 1, 640, 360);
         } catch (const EX& ex) {
             code = ex.code;
         }

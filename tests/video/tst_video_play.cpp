@@ -6,15 +6,26 @@
 #include "app/PlaySetup.h"
 #include "app/Database.h"
 #include "media/Decoder.h"
+#include "media/ByteSource.h"
+#include "media/CompleteFile.h"
 #include "media/MVideoG.h"
+#include "media/Velq.h"
+#include "media/ScalerPath.h"
+#include "media/VideoGraph.h"
+#include "media/VideoOverlay.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QTest>
 #include <memory>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 }
 
@@ -69,6 +80,7 @@ class TestVideoPlay : public QObject {
     MediaItem quad_;  // 1280x720, four colour quadrants, 4 s
     MediaItem count_; // 320x180 counting pictures, 8 s
     MediaItem sound_; // sound only, 3 s
+    MediaItem noisy_; // 640x360 test pattern under moving noise, 6 s
 
     // What the test sees of each picture it takes from the picture box.
     struct Painted {
@@ -126,11 +138,13 @@ private Q_SLOTS:
                                4),
                           false);
         count_ = Rig::Make(2, Item(CountingFilter(), 8), false);
+        noisy_ = Rig::Make(4, Item("testsrc2=s=640x360:r=25,noise=alls=40:allf=t", 6), false);
         sound_ = Rig::Make(3,
                            {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000", "-t", "3",
                             "-c:a", "aac"},
                            true);
-        QVERIFY(quad_.size[0] > 0 && count_.size[0] > 0 && sound_.size[0] > 0);
+        QVERIFY(quad_.size[0] > 0 && count_.size[0] > 0 && sound_.size[0] > 0 &&
+                noisy_.size[0] > 0);
     }
 
     void init() {
@@ -328,6 +342,114 @@ private Q_SLOTS:
         QVERIFY(PlayUntil(sound_, [&] { return events_->started.size() == 2; }));
         QTest::qWait(100);
         QVERIFY(!surface->isVisible());
+    }
+
+    // What the graph that lays the overlay over every picture makes of the item (read
+    // here by the engine's own reader, decoded here): a digest of each picture's bytes, by
+    // its timestamp.
+    static QHash<qint64, QByteArray> Reference(const MediaItem& item, const VideoOverlay& overlay,
+                                               bool gpu, QSize view) {
+        QHash<qint64, QByteArray> pictures;
+        QFile file(Rig::PathOf(item));
+        if (!file.open(QIODevice::ReadOnly)) return pictures;
+        CompleteFile state(file);
+        ByteSource source(file, state, state, Rig::kHeader, file.size() - Rig::kHeader,
+                          qint64(2) << 20);
+        Velq reader(source);
+        if (reader.Open() != 0) return pictures;
+        AVFormatContext* fc = reader.Format();
+        const int v = Velq::kVideoStream;
+        const AVRational tb = fc->streams[v]->time_base;
+        const AVCodec* codec = avcodec_find_decoder(fc->streams[v]->codecpar->codec_id);
+        AVCodecContext* c = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(c, fc->streams[v]->codecpar);
+        c->thread_count = 1;
+        avcodec_open2(c, codec, nullptr);
+        ScalerPath::Choose(); // the scaler code path the engine runs on
+        VideoGraph graph;
+        graph.Build(*c, overlay.First(), tb, gpu, 1, view.width(), view.height());
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        AVFrame* over = av_frame_alloc();
+        int lastSecond = -1;
+        while (reader.ReadPacket(packet) >= 0) {
+            if (packet->stream_index == v && avcodec_send_packet(c, packet) >= 0) {
+                while (avcodec_receive_frame(c, frame) >= 0) {
+                    const int64_t ts = frame->best_effort_timestamp;
+                    const int second = int(tb.num * ts / tb.den);
+                    if (second != lastSecond) {
+                        lastSecond = second;
+                        const VideoOverlay::Place place = overlay.At(second);
+                        av_frame_unref(over);
+                        av_frame_ref(over, overlay.Frame(place.frame));
+                        graph.Place(place.x, place.y);
+                    }
+                    over->pts = ts;
+                    graph.PushOverlay(over);
+                    graph.PushVideo(frame);
+                    AVFrame* out = av_frame_alloc();
+                    while (graph.Pull(out)) {
+                        pictures.insert(out->pts, QCryptographicHash::hash(Bytes(out),
+                                                                 QCryptographicHash::Sha1));
+                        av_frame_unref(out);
+                    }
+                    av_frame_free(&out);
+                }
+            }
+            av_packet_unref(packet);
+        }
+        av_frame_free(&over);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&c);
+        return pictures;
+    }
+
+    // The engine leaves the overlay out while its picture is transparent; its pictures
+    // must stay byte for byte those of the graph that lays the overlay over every picture,
+    // before, during and after a second with a visible overlay, on both paths.
+    void overlayLeftOutSamePictures_data() {
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("software") << false;
+        QTest::newRow("gpu") << true;
+    }
+    void overlayLeftOutSamePictures() {
+        QFETCH(bool, gpu);
+        config_->vgpu = gpu;
+        AVFrame* magenta = Solid({32, 32}, QColor(255, 0, 255));
+        const auto clear = VideoOverlay::Transparent();
+        const QVector<const AVFrame*> frames{clear->First(), magenta};
+        const QVector<VideoOverlay::Place> placement{{0, 0, 0}, {0, 0, 0}, {1, 160, 16}};
+        QVERIFY(decoder_->SetOverlay(frames, placement));
+        const VideoOverlay overlay(frames, placement);
+        av_frame_free(&magenta);
+        const QSize view(480, 270);
+        decoder_->SetViewSize(view.width(), view.height());
+        const QHash<qint64, QByteArray> reference =
+            Reference(noisy_, overlay, gpu, view);
+        QVERIFY(reference.size() >= 140);
+
+        PictureBox* box = &decoder_->Pictures();
+        int compared[3] = {0, 0, 0}; // before, during and after the visible second
+        QStringList differ;
+        paint_ = connect(box, &PictureBox::Posted, this, [&] {
+            AVFrame* f = box->Take(seen_);
+            if (!f) return;
+            const QByteArray digest = QCryptographicHash::hash(Bytes(f), QCryptographicHash::Sha1);
+            const int second = int(f->pts / 1000000);
+            if (reference.value(f->pts) != digest)
+                differ << QString::number(f->pts);
+            else
+                ++compared[second < 2 ? 0 : second == 2 ? 1 : 2];
+            av_frame_free(&f);
+        });
+        QVERIFY(PlayUntil(noisy_, [&] { return events_->HasPlaying(5, false); }));
+        StopPlay();
+        disconnect(paint_);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(' ')));
+        for (int phase = 0; phase < 3; ++phase)
+            QVERIFY2(compared[phase] >= 10, qPrintable(QString::number(compared[phase])));
+        QVERIFY(events_->errors.isEmpty());
     }
 
     // A coloured overlay placed for second 2 shows there in that second only.
