@@ -24,6 +24,7 @@ int Start::Run(int argc, char** argv, const WindowFactory& makeWindow) {
     if (!Database::Open()) return DatabaseFailure();
 
     Config config;
+    PrepareWindows(config.vgpu);
     SetLanguage(config);
     QTranslator translator;
     InstallTranslation(translator, config);
@@ -41,6 +42,12 @@ void Start::PrepareProcess() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+}
+
+void Start::PrepareWindows(bool gpu) {
+    // Read when each window is made, not when the application is: it can follow the
+    // stored setting, which needs the database.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, !gpu);
 }
 
 void Start::SetupApplication(QApplication& app) {

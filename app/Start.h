@@ -21,6 +21,10 @@ public:
 
     // Process settings that must be made before the application object exists.
     static void PrepareProcess();
+    // Before the first window: without the OpenGL surface (gpu off), windows draw with
+    // raster alone, so the window system's OpenGL integration is never loaded. The OpenGL
+    // surface turns it on again when it is made.
+    static void PrepareWindows(bool gpu);
     // Fonts, identity, icon, palette and the global style sheet.
     static void SetupApplication(QApplication& app);
     static QPalette Palette();

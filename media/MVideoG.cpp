@@ -1,5 +1,8 @@
 #include "media/MVideoG.h"
 
+#include <QCoreApplication>
+#include <QWindow>
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
@@ -33,10 +36,26 @@ const char* const MVideoG::kFragmentShader =
     "rgb = mat3(1.2, 1.2, 1.2, 0, -0.40, 2.00, 1.6, -0.80, 0) * yuv;"
     "gl_FragColor = vec4(rgb, 1);}";
 
+QWidget* MVideoG::PrepareWindow(QWidget* parent) {
+    // Until now only the software surface drew, and windows were kept off OpenGL so that
+    // the window system's OpenGL integration stayed unloaded (Start::PrepareWindows).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    QWindow* window = parent ? parent->window()->windowHandle() : nullptr;
+    if (!window || window->surfaceType() != QSurface::RasterSurface) return parent;
+    // A raster-only window cannot show an OpenGL child: make its native window again as one
+    // that composes OpenGL. The widgets keep their state; the window shows again.
+    const bool visible = window->isVisible();
+    window->destroy();
+    window->setSurfaceType(QSurface::RasterGLSurface);
+    window->create();
+    if (visible) window->setVisible(true);
+    return parent;
+}
+
 // The shader reads three 8-bit planes at 4:2:0; other layouts (another bit depth or chroma
 // size, packed RGB from the software path) are brought to that first.
 MVideoG::MVideoG(QWidget* parent)
-    : QOpenGLWidget(parent),
+    : QOpenGLWidget(PrepareWindow(parent)),
       MVideo(this, {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUVA420P}) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     lower();

@@ -19,6 +19,10 @@ public:
     static const char* const kVertexShader;
     static const char* const kFragmentShader;
 
+    // Lets the window that will hold this surface compose OpenGL: a window made while
+    // widgets drew with raster alone is made again as one that can. Returns parent.
+    static QWidget* PrepareWindow(QWidget* parent);
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
