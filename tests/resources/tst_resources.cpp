@@ -324,15 +324,16 @@ void TestResources::soundClip() {
 void TestResources::icon_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("colour");
-    const QColor white(255, 255, 255), black(0, 0, 0), accent(0x00, 0xaa, 0x99);
+    const QColor white(255, 255, 255), black(0, 0, 0);
     for (const char* n :
          {"arrow", "a1l",  "a1r",     "aud",       "dls",     "exm",  "pause",  "pin", "pin_on",
           "play",  "side", "side_on", "side_on_v", "txt",     "vid",  "volume", "min", "max",
           "norm",  "full", "close",   "search",    "refresh", "help", "grip"})
         QTest::newRow(n) << QString(n) << white;
     QTest::newRow("arrow_b") << "arrow_b" << black;
-    QTest::newRow("play_on") << "play_on" << accent;
-    QTest::newRow("pause_on") << "pause_on" << accent;
+    // White like the others, on the accent header; the yellow dot says the window is open.
+    QTest::newRow("play_on") << "play_on" << QColor(0xFF, 0xD4, 0x00);
+    QTest::newRow("pause_on") << "pause_on" << QColor(0xFF, 0xD4, 0x00);
     QTest::newRow("error") << "error" << QColor(0xFF, 0x5A, 0x5A);
     QTest::newRow("errory") << "errory" << QColor(0xFF, 0xCC, 0x00);
 }
