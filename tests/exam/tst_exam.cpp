@@ -318,31 +318,37 @@ private Q_SLOTS:
     }
 
     // Pictures to look at, when asked for with ORV_SHOT_DIR: the start screen, a question
-    // with its picture, and a passed attempt, in Farsi.
+    // with its picture, and a passed attempt, in each language's interface.
+    void looks_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Farsi") << QStringLiteral("Farsi");
+    }
     void looks() {
         const QString dir = qEnvironmentVariable("ORV_SHOT_DIR");
         if (dir.isEmpty()) QSKIP("ORV_SHOT_DIR not set");
         Start::SetupApplication(*qApp);
-        QTranslator farsi;
-        QVERIFY(farsi.load(QStringLiteral(":/qm/Farsi")));
-        QCoreApplication::installTranslator(&farsi);
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY(translator.load(":/qm/" + language));
+        QCoreApplication::installTranslator(&translator);
         Win win;
         win.resize(1000, 640);
         MExam* exam = OpenGate(win);
         QVERIFY(exam);
         QTest::qWait(300);
-        QVERIFY(win.grab().save(dir + "/exam-start.png"));
+        QVERIFY(win.grab().save(dir + "/exam-start-" + language + ".png"));
         Click(exam->StartButton());
         for (WQuestion* question : exam->Questions()) question->Group()->button(0)->click();
         exam->ensureWidgetVisible(exam->widget()->findChild<LImage*>(QStringLiteral("image")));
         QTest::qWait(300);
-        QVERIFY(win.grab().save(dir + "/exam-question.png"));
+        QVERIFY(win.grab().save(dir + "/exam-question-" + language + ".png"));
         Click(exam->EndButton());
         exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
         QTest::qWait(300);
-        QVERIFY(win.grab().save(dir + "/exam-result.png"));
+        QVERIFY(win.grab().save(dir + "/exam-result-" + language + ".png"));
         win.Stop(true, true);
-        QCoreApplication::removeTranslator(&farsi);
+        QCoreApplication::removeTranslator(&translator);
     }
 
 private:
