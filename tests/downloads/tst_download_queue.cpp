@@ -170,8 +170,8 @@ private Q_SLOTS:
 
         clock_.Set(At(kDay.addDays(1), 0, 0, 1));
         queue_->Tick();
-        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy(), 20000);
-        QCOMPARE(RowOf(mid)->State(), -1);
+        // The worker is idle just before its final report reaches the row.
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy() && RowOf(mid)->State() == -1, 20000);
         QVERIFY(!RowOf(mid)->Working()->Animating());
         const qint64 kept = SizeOf(Cache(mid));
         QVERIFY(kept > 0 && kept < source.size());
