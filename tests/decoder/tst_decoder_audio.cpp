@@ -4,10 +4,15 @@
 #include "app/PlaySetup.h"
 #include "app/Database.h"
 #include "media/AudioClip.h"
+#include "media/AudioFormat.h"
+#include "media/AudioGraph.h"
+#include "media/ByteSource.h"
+#include "media/CompleteFile.h"
 #include "media/Decoder.h"
 #include "media/FileFetcher.h"
 #include "media/PictureBox.h"
 #include "media/Player.h"
+#include "media/Velq.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +24,8 @@
 #include <memory>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
@@ -292,6 +299,130 @@ private Q_SLOTS:
         QCOMPARE(events_->started[0], video_.id);
         QVERIFY2(qAbs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
         QVERIFY2(qAbs(st.seconds - 4) < 0.3, qPrintable(QString::number(st.seconds)));
+    }
+
+    // What the audio graph makes of the item's packets (read by the engine's own reader,
+    // decoded here), with no device, interleaved; fed: how many frames of it come while
+    // the packets are fed, the sound the sink must hear.
+    static QVector<qint16> GraphOutput(const MediaItem& item, double rate, int* fed) {
+        QVector<qint16> out;
+        QFile file(Rig::PathOf(item));
+        if (!file.open(QIODevice::ReadOnly)) return out;
+        CompleteFile state(file);
+        ByteSource source(file, state, state, Rig::kHeader, file.size() - Rig::kHeader,
+                          qint64(2) << 20);
+        Velq reader(source);
+        if (reader.Open() != 0) return out;
+        const AVStream& stream = *reader.Format()->streams[Velq::kAudioStream];
+        const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+        AVCodecContext* dec = avcodec_alloc_context3(codec);
+        dec->thread_count = 1;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        AVFrame* pulled = av_frame_alloc();
+        if (avcodec_parameters_to_context(dec, stream.codecpar) >= 0 &&
+            avcodec_open2(dec, codec, nullptr) == 0) {
+            AudioGraph graph;
+            graph.Build(*dec, stream.time_base, rate, 1.0, [&] {
+                return AudioFormat::Choose(AudioFormat::kDefaultDevice, 0, QString(), false,
+                                           dec->ch_layout.nb_channels, dec->sample_rate);
+            });
+            while (reader.ReadPacket(packet) >= 0) {
+                if (packet->stream_index == Velq::kAudioStream &&
+                    avcodec_send_packet(dec, packet) == 0 &&
+                    avcodec_receive_frame(dec, frame) == 0 && graph.Push(frame)) {
+                    while (graph.Pull(pulled)) {
+                        const auto* p = reinterpret_cast<const qint16*>(pulled->data[0]);
+                        out.append(QVector<qint16>(p, p + pulled->nb_samples * pulled->ch_layout.nb_channels));
+                        av_frame_unref(pulled);
+                    }
+                }
+                av_packet_unref(packet);
+            }
+            // What the graph still holds when the packets end may or may not be heard.
+            *fed = out.size() / 2;
+            graph.Push(nullptr);
+            while (graph.Pull(pulled)) {
+                const auto* p = reinterpret_cast<const qint16*>(pulled->data[0]);
+                out.append(QVector<qint16>(p, p + pulled->nb_samples * pulled->ch_layout.nb_channels));
+                av_frame_unref(pulled);
+            }
+        }
+        av_frame_free(&pulled);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&dec);
+        return out;
+    }
+
+    // Every sample the graph gives reaches the sink unchanged and in order, up to the
+    // item's last one: the Player neither drops, repeats, alters nor cuts short any sound.
+    void everySampleArrives_data() {
+        QTest::addColumn<double>("rate");
+        QTest::newRow("1.0x") << 1.0;
+        QTest::newRow("1.5x") << 1.5;
+    }
+    void everySampleArrives() {
+        QFETCH(double, rate);
+        // Noise, so that a run of samples is found in one place only.
+        static const MediaItem noise = Rig::Make(
+            4,
+            {"-f", "lavfi", "-i", "anoisesrc=color=pink:sample_rate=48000:amplitude=0.25:seed=5",
+             "-t", "3", "-ac", "2", "-c:a", "aac", "-b:a", "128k"},
+            true);
+        QVERIFY(noise.size[0] > 0);
+        int fed = 0;
+        const QVector<qint16> want = GraphOutput(noise, rate, &fed);
+        QVERIFY(fed > Recording::kRate);
+        QVERIFY(rec_.Start("out.monitor", Tmp("rec.raw")));
+        decoder_->SetRate(rate);
+        decoder_->Play(noise, PlaySetup::Read(noise));
+        QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
+        QTest::qWait(1000); // the device buffer plays out
+        QVERIFY(rec_.Stop());
+        const QVector<float> left = rec_.Channel(0), right = rec_.Channel(1);
+        const int frames = want.size() / 2;
+        auto same = [&](int heard, int i) {
+            return left[heard] == want[2 * i] / 32768.0f && right[heard] == want[2 * i + 1] / 32768.0f;
+        };
+        // The sound server's monitor may hear the first few milliseconds of a new stream
+        // as silence while the stream starts: find the sound 50 ms in.
+        const int lead = Recording::kRate / 20, probe = 64;
+        int at = -1;
+        for (int p = 0; at < 0 && p + probe <= left.size(); ++p) {
+            int i = 0;
+            while (i < probe && same(p + i, lead + i))
+                ++i;
+            if (i == probe) at = p;
+        }
+        QVERIFY2(at >= lead, "the graph's sound is not in the recording");
+        for (int i = 0; i < lead; ++i) {
+            const int h = at - lead + i;
+            QVERIFY2(same(h, i) || (left[h] == 0 && right[h] == 0),
+                     qPrintable(QString("sample %1 differs").arg(i)));
+        }
+        // From there on every sample the graph gave is heard, in order, to the last one;
+        // the end of an item's sound may be followed by what the graph still held. A device
+        // that ran dry would put silence between them: counted, and told.
+        int h = at, gaps = 0;
+        for (int i = lead; i < fed; ++i, ++h) {
+            bool gap = false;
+            while (h < left.size() && !same(h, i) && left[h] == 0 && right[h] == 0) {
+                ++h;
+                gap = true;
+            }
+            gaps += gap;
+            QVERIFY2(h < left.size(), qPrintable(QString("the recording ends before sample %1 of %2")
+                                                     .arg(i).arg(fed)));
+            QVERIFY2(same(h, i), qPrintable(QString("sample %1 of %2 differs").arg(i).arg(fed)));
+        }
+        for (int i = fed; i < frames && h < left.size() && same(h, i); ++i)
+            ++h;
+        // Nothing else.
+        while (h < left.size() && left[h] == 0 && right[h] == 0)
+            ++h;
+        QCOMPARE(h, int(left.size()));
+        if (gaps > 0) qInfo("the device ran dry %d times", gaps);
     }
 
     void clipReference_data() {
