@@ -47,7 +47,9 @@ mkdir -p "$logs"
 # test starts counts even when the test does not look at its exit code.
 export ASAN_OPTIONS="detect_leaks=1 abort_on_error=0 exitcode=66 log_path=$logs/asan log_exe_name=1 ${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 log_path=$logs/ubsan log_exe_name=1 ${UBSAN_OPTIONS:-}"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
+# A leak does not change the exit code: the report files decide, so that a leak of
+# unloaded library code (which no suppression can name) does not fail its test.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp print_suppressions=0 exitcode=0 ${LSAN_OPTIONS:-}"
 select=()
 [[ -n "$only" ]] && select+=(-R "$only")
 echo "== asan: run ctest ${select[*]} (time-outs x$scale) =="
@@ -56,19 +58,15 @@ ctest --test-dir "$dir" "${select[@]}" -j 1 --output-on-failure || ctest_status=
 t2=$(date +%s)
 echo "asan: tests took $((t2 - t1)) s"
 
-shopt -s nullglob
-reports=("$logs"/*)
-count=0
-if ((${#reports[@]})); then
-    count=$(cat "${reports[@]}" | grep -cE '^(==[0-9]+==ERROR: |SUMMARY: UndefinedBehaviorSanitizer|.*runtime error: )' || true)
-fi
-if ((count > 0)); then
-    echo "== asan: $count report(s) in ${#reports[@]} file(s) =="
-    cat "${reports[@]}" | grep -E '^SUMMARY: ' | sed -E 's/\+0x[0-9a-f]+//' | sort | uniq -c | sort -rn
+# Every report counts, except leaks allocated wholly in library code unloaded before the
+# leak check (see tools/asan-reports.py).
+reports_status=0
+python3 tools/asan-reports.py "$logs" || reports_status=$?
+if ((reports_status != 0)); then
     echo "full reports: $logs/"
 fi
-if ((count > 0 || ctest_status != 0)); then
-    echo "asan: FAILED (reports: $count, ctest exit: $ctest_status)"
+if ((reports_status != 0 || ctest_status != 0)); then
+    echo "asan: FAILED (reports: exit $reports_status, ctest exit: $ctest_status)"
     exit 1
 fi
 echo "asan: no reports"
