@@ -274,7 +274,8 @@ bool Player::WriteRest() {
 // The device takes sound at its rate, so the time until it has room is known from what it
 // lacks: the thread sleeps that long on the resume condition, which a stop wakes at once,
 // and no longer than until the next picture falls due. A blocking write would not wake for
-// a stop; polling would wake hundreds of times a second for nothing.
+// a stop; polling would wake hundreds of times a second for nothing. After a seek it also
+// wakes for the frames queued at the new place, to show the first new picture at once.
 bool Player::WaitForDevice(int bytes) {
     for (;;) {
         PostDue();
@@ -285,10 +286,35 @@ bool Player::WaitForDevice(int bytes) {
         if (!due_.empty())
             wait = qMin(wait, std::chrono::duration_cast<std::chrono::microseconds>(
                                   due_.front().at - Clock::now()));
-        QMutexLocker locker(&mutex_);
-        if (!running_) return false;
-        resume_.wait(&mutex_, QDeadlineTimer(wait, Qt::PreciseTimer));
+        Queued first{nullptr, 0};
+        {
+            QMutexLocker locker(&mutex_);
+            if (!running_) return false;
+            // After a seek the first new picture does not wait behind the old place's
+            // sound: the device may take tens of milliseconds to make room for it.
+            if (flushed_) first = TakeFirstPictureLocked();
+            if (!first.frame)
+                (flushed_ ? frameReady_ : resume_)
+                    .wait(&mutex_, QDeadlineTimer(wait, Qt::PreciseTimer));
+        }
+        if (first.frame) Picture(first);
     }
+}
+
+Player::Queued Player::TakeFirstPictureLocked() {
+    Queued picture{nullptr, 0};
+    bool taken = false;
+    while (!queue_.empty() && !picture.frame) {
+        Queued front = queue_.front();
+        queue_.pop_front();
+        taken = true;
+        if (front.serial >= serial_ && front.frame->width != 0)
+            picture = front;
+        else
+            av_frame_free(&front.frame);
+    }
+    if (taken) spaceFree_.wakeOne();
+    return picture;
 }
 
 void Player::PostDue() {

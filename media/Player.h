@@ -116,6 +116,10 @@ private:
     bool WaitForDevice(int bytes);
     void PostDue();
     void DropDue();
+    // While flushed: frees what is queued before the first new picture (old frames, and
+    // the new place's sound that is not to be heard) and takes that picture once it has
+    // come; null until then. mutex_ held.
+    Queued TakeFirstPictureLocked();
     // Waits on the condition (mutex_ held), at most until the next waiting picture is due.
     void WaitOn(QWaitCondition& condition);
 
@@ -140,7 +144,7 @@ private:
 
     // --- guarded by mutex_: the queue; the three conditions are waited on under it.
     mutable QMutex mutex_;
-    QWaitCondition frameReady_; // the queue became non-empty
+    QWaitCondition frameReady_; // a frame was queued (also: drain, stop)
     QWaitCondition spaceFree_;  // the queue lost a frame
     QWaitCondition resume_;     // playing, flushed, drain or stop was set
     std::deque<Queued> queue_;

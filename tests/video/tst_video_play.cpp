@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 
@@ -322,6 +323,36 @@ private Q_SLOTS:
         const SoundStats st = Measure(rec.Channel(0));
         QVERIFY2(st.seconds > 0.5, qPrintable(QString::number(st.seconds)));
         QVERIFY(qAbs(st.frequency - 1000) < 20);
+    }
+
+    // A seek while playing shows its first picture without waiting for the sound device
+    // to take the old place's sound: with the sink suspended the device takes nothing, and
+    // the new picture still comes. Once the sink plays again, so does the item.
+    void seekWhileTheDeviceTakesNothing() {
+        TakePaints();
+        decoder_->SetViewSize(320, 180);
+        QVERIFY(
+            PlayUntil(count_, [&] { return !painted_.isEmpty() && painted_.last().number >= 25; }));
+        QCOMPARE(QProcess::execute("pactl", {"suspend-sink", "out", "1"}), 0);
+        // The device holds what it took and the queue fills: the pictures stop.
+        int before = -1;
+        for (int i = 0; i < 40 && painted_.size() != before; ++i) {
+            before = painted_.size();
+            QTest::qWait(500);
+        }
+        QCOMPARE(painted_.size(), before);
+        QVERIFY2(painted_.last().number < 100, qPrintable(QString::number(painted_.last().number)));
+
+        decoder_->Seek(5, 0);
+        const bool shown = Rig::WaitFor([&] { return painted_.size() > before; }, 20000);
+        QCOMPARE(QProcess::execute("pactl", {"suspend-sink", "out", "0"}), 0);
+        QVERIFY(shown);
+        const int first = painted_[before].number;
+        QVERIFY2(first >= 100 && first <= 150, qPrintable(QString::number(first)));
+
+        QVERIFY(Rig::WaitFor([&] { return painted_.last().number >= first + 25; }, 20000));
+        for (int i = before + 1; i < painted_.size(); ++i)
+            QVERIFY(painted_[i].number > painted_[i - 1].number);
     }
 
     // After a video item, a sound-only item hides the surface.
