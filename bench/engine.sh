@@ -89,6 +89,9 @@ fi
 echo "-- anchors: ffmpeg, single-threaded" >&2
 FF=(ffmpeg -nostdin -v error -threads 1)
 SCALE="scale=1280:720:flags=bicubic,format=rgb32"
+SLICES="$(nproc)"
+((SLICES > 4)) && SLICES=4
+put slice_threads "$SLICES"
 OVERLAY="color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1"
 for i in $(seq 1 "$repeats"); do
     timed "ffmpeg_decode.$i" "${FF[@]}" -i "$MP4" -an -f null -
@@ -98,10 +101,12 @@ for i in $(seq 1 "$repeats"); do
     # engine does where it measured that path to be faster.
     timed "ffmpeg_scale_nogather.$i" "${FF[@]}" -cpuflags +slowgather -i "$MP4" -an \
         -filter_threads 1 -vf "$SCALE" -f null -
-    # ffmpeg doing all of our video graph's work: the 2x2 overlay on one thread, the
-    # scaler on 4, the scaler path our engine chose. The rest of ours is presentation.
-    timed "ffmpeg_graph.$i" "${FF[@]}" "${nogather[@]}" -i "$MP4" -an -filter_threads 4 \
-        -filter_complex "$OVERLAY:threads=1,$SCALE" -f null -
+    # ffmpeg doing all of our video graph's work on this clip, whose overlay is wholly
+    # transparent (so our graph leaves it out): the scaler sliced over as many threads as
+    # ours uses (the cores, at most 4), on the scaler path our engine chose. The rest of
+    # ours is presentation.
+    timed "ffmpeg_graph.$i" "${FF[@]}" "${nogather[@]}" -i "$MP4" -an -filter_threads "$SLICES" \
+        -vf "$SCALE" -f null -
     # What two choices of our video graph cost, measured on ffmpeg itself: the scaler
     # sliced over 4 threads, and a transparent 2x2 overlay laid over every picture.
     timed "ffmpeg_scale4.$i" "${FF[@]}" -i "$MP4" -an -filter_threads 4 -vf "$SCALE" -f null -

@@ -84,6 +84,7 @@ def main():
 
     dec, scl, aud = anchor("ffmpeg_decode"), anchor("ffmpeg_scale"), anchor("ffmpeg_audio")
     graph = anchor("ffmpeg_graph")
+    slices = int(r.get("slice_threads", 4))
     ours1 = per_media("ours.r1.cpu")
     row("CPU s / media s, 1.0x", ours1, "mpv 1.0x", per_media("mpv.r1.cpu"), "<= 0.75 x mpv", 0.75)
     row("CPU s / media s, 1.0x", ours1, "ffmpeg decode+scale+rgb32, 1 thread", scl,
@@ -95,7 +96,7 @@ def main():
     row("CPU s / media s, 1.0x", ours1, "ffmpeg the same, scaler without gathers",
         anchor("ffmpeg_scale_nogather"))
     row("CPU s / media s, 1.0x", ours1,
-        "ffmpeg running our video graph (overlay, scaler on 4 threads, our scaler path)", graph)
+        f"ffmpeg running our video graph (scaler on {slices} threads, our scaler path)", graph)
     dthread, sthread = play("ours", 1, "in.thread_decoder"), play("ours", 1, "in.thread_slices")
     row("  of ours: Decoder thread + slice workers, 1.0x", dthread + sthread
         if dthread is not None and sthread is not None else None,
