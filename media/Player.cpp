@@ -14,6 +14,10 @@ extern "C" {
 }
 
 namespace {
+bool IsPicture(const AVFrame* frame) {
+    return frame->width != 0;
+}
+
 // The device reports its free space in steps as the sound server asks for more; a wait
 // that ends before the step came looks again this much later.
 constexpr std::chrono::microseconds kRecheck{1000};
@@ -65,6 +69,7 @@ void Player::ClearLocked() {
     for (Queued& q : queue_)
         av_frame_free(&q.frame);
     queue_.clear();
+    queuedPictures_ = 0;
 }
 
 void Player::DropOlderLocked() {
@@ -74,29 +79,36 @@ void Player::DropOlderLocked() {
             ++it;
             continue;
         }
+        if (IsPicture(it->frame)) --queuedPictures_;
         av_frame_free(&it->frame);
         it = queue_.erase(it);
     }
 }
 
+bool Player::FullLocked(bool picture) const {
+    return int(queue_.size()) > kQueueLimit || (picture && queuedPictures_ > kPictureLimit);
+}
+
 void Player::Push(AVFrame* frame, int serial) {
     QMutexLocker locker(&mutex_);
-    if (int(queue_.size()) > kQueueLimit && running_ && serial >= serial_)
-        spaceFree_.wait(&mutex_);
+    const bool picture = IsPicture(frame);
+    if (FullLocked(picture) && running_ && serial >= serial_) spaceFree_.wait(&mutex_);
     // A seek during the wait makes this frame one of the old place's.
     if (!running_ || serial < serial_) {
         av_frame_free(&frame);
         return;
     }
     queue_.push_back({frame, serial});
+    if (picture) ++queuedPictures_;
     frameReady_.wakeOne();
 }
 
 bool Player::WaitForRoom(unsigned long ms) {
     QMutexLocker locker(&mutex_);
-    if (int(queue_.size()) <= kQueueLimit || !running_) return true;
+    // The next frame may be a picture: room for one is room for either.
+    if (!FullLocked(true) || !running_) return true;
     spaceFree_.wait(&mutex_, ms);
-    return int(queue_.size()) <= kQueueLimit || !running_;
+    return !FullLocked(true) || !running_;
 }
 
 void Player::Clear() {
@@ -141,6 +153,11 @@ int Player::Count() const {
     return int(queue_.size());
 }
 
+int Player::Pictures() const {
+    QMutexLocker locker(&mutex_);
+    return queuedPictures_;
+}
+
 bool Player::HasFrames() const {
     return running_ && (Count() > 0 || waiting_ > 0 || drain_);
 }
@@ -154,7 +171,7 @@ void Player::run() {
             if (drain_ && playing_ && Count() == 0 && !WriteRest()) break;
             continue;
         }
-        if (next.frame->width != 0) {
+        if (IsPicture(next.frame)) {
             Picture(next);
             continue;
         }
@@ -202,6 +219,7 @@ bool Player::NextFrame(Queued& next) {
     if (queue_.empty() || !running_) return false;
     next = queue_.front();
     queue_.pop_front();
+    if (IsPicture(next.frame)) --queuedPictures_;
     spaceFree_.wakeOne();
     if (next.serial < serial_) {
         av_frame_free(&next.frame);

@@ -34,6 +34,12 @@ class Player final : public QThread {
 public:
     // A producer that finds more than this many frames queued waits once for space.
     static constexpr int kQueueLimit = 30;
+    // The same for pictures: a finished picture is as large as a thousand sound frames, so at
+    // 1x, where a dozen of them sat among the 30 frames, they were most of the memory. At 4x
+    // the frame limit comes first with at most this many pictures queued, and they cover
+    // 0.2 s of playing at 1x, more than the whole queue does at 4x; one fewer already costs
+    // pictures at 4x.
+    static constexpr int kPictureLimit = 5;
 
     // pictures: where each picture goes when its turn comes.
     explicit Player(PictureBox& pictures, QObject* parent = nullptr);
@@ -74,6 +80,8 @@ public:
     // The device failed during the current run (Failed was emitted); cleared by Begin.
     bool DeviceFailed() const { return failed_; }
     int Count() const;
+    // Pictures among the queued frames.
+    int Pictures() const;
     // Frames are queued, or sound waits to be drained, and the loop runs: what was decoded
     // will still play out.
     bool HasFrames() const;
@@ -100,6 +108,8 @@ private:
 
     void ClearLocked();
     void DropOlderLocked();
+    // Whether a producer must wait before queueing one more frame (a picture or not).
+    bool FullLocked(bool picture) const;
     void Fail(int error);
 
     // The steps of one run, Player thread.
@@ -142,12 +152,14 @@ private:
     // Player thread only.
     std::atomic<int> waiting_{0};
 
-    // --- guarded by mutex_: the queue; the three conditions are waited on under it.
+    // --- guarded by mutex_: the queue and its count of pictures; the three conditions are
+    // waited on under it.
     mutable QMutex mutex_;
     QWaitCondition frameReady_; // a frame was queued (also: drain, stop)
     QWaitCondition spaceFree_;  // the queue lost a frame
     QWaitCondition resume_;     // playing, flushed, drain or stop was set
     std::deque<Queued> queue_;
+    int queuedPictures_ = 0; // frames in queue_ that are pictures
 
     // --- Player thread only, for one run.
     std::unique_ptr<QAudioOutput> out_;

@@ -16,11 +16,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <memory>
 
 extern "C" {
@@ -29,6 +32,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -49,6 +53,47 @@ class TestDecoderAudio : public QObject {
     static constexpr double kToneRms = 0.125 / 2;
 
     QString Tmp(const QString& name) { return Rig::Folder() + "/" + name; }
+
+    static QAudioFormat Stereo16() {
+        QAudioFormat format;
+        format.setCodec("audio/pcm");
+        format.setSampleRate(48000);
+        format.setChannelCount(2);
+        format.setSampleSize(16);
+        format.setSampleType(QAudioFormat::SignedInt);
+        format.setByteOrder(QAudioFormat::LittleEndian);
+        return format;
+    }
+    // A sound frame of interleaved 48 kHz stereo samples.
+    static AVFrame* Sound(const std::vector<qint16>& samples) {
+        AVFrame* f = av_frame_alloc();
+        f->format = AV_SAMPLE_FMT_S16;
+        f->sample_rate = 48000;
+        f->nb_samples = int(samples.size() / 2);
+        av_channel_layout_default(&f->ch_layout, 2);
+        av_frame_get_buffer(f, 0);
+        std::memcpy(f->data[0], samples.data(), samples.size() * 2);
+        return f;
+    }
+    // Samples first to first + n of a 1 kHz tone at 48 kHz and half scale, as interleaved
+    // stereo.
+    static std::vector<qint16> Tone(int first, int n) {
+        std::vector<qint16> out(size_t(n) * 2);
+        for (int i = 0; i < n; ++i)
+            out[size_t(i) * 2] = out[size_t(i) * 2 + 1] = qint16(
+                std::lround(16000 * std::sin(2 * M_PI * 1000 * (first + i) / 48000.0)));
+        return out;
+    }
+    // A small picture numbered n (its timestamp).
+    static AVFrame* Picture(int n) {
+        AVFrame* f = av_frame_alloc();
+        f->format = AV_PIX_FMT_RGB32;
+        f->width = 16;
+        f->height = 16;
+        f->pts = n;
+        av_frame_get_buffer(f, 0);
+        return f;
+    }
 
     // The second a seek to target lands on: the audio row at or before it.
     static int Landing(const MediaItem& item, int seconds, int target) {
@@ -174,6 +219,106 @@ private Q_SLOTS:
         QCOMPARE(player.Count(), 0);
         QVERIFY(player.wait(10000));
         QVERIFY(!player.DeviceFailed());
+    }
+
+    // Pictures are bounded apart from the frame count: a producer waits once more than
+    // kPictureLimit pictures are queued, however few frames that is, while sound alone
+    // still fills the queue to its frame bound.
+    void playerPictureBound_data() {
+        QTest::addColumn<int>("every"); // every n-th frame is a picture; 0: none
+        QTest::addColumn<int>("queued"); // frames queued when the producer waits
+        QTest::addColumn<int>("pictures");
+        const int p = Player::kPictureLimit + 1;
+        QTest::newRow("pictures only") << 1 << p << p;
+        QTest::newRow("one in three") << 3 << 3 * p << p;
+        QTest::newRow("sound only") << 0 << Player::kQueueLimit + 1 << 0;
+    }
+    void playerPictureBound() {
+        QFETCH(int, every);
+        QFETCH(int, queued);
+        QFETCH(int, pictures);
+        PictureBox box;
+        Player player(box);
+        player.Begin(QAudioDeviceInfo::defaultOutputDevice(), Stereo16());
+        player.SetPlaying(false);
+        std::atomic<int> pushed{0};
+        const int total = 40;
+        std::unique_ptr<QThread> producer(QThread::create([&] {
+            for (int i = 0; i < total; ++i) {
+                const bool picture = every > 0 && i % every == 0;
+                player.Push(picture ? Picture(i) : Sound(std::vector<qint16>(2048, 1)), 0);
+                ++pushed;
+            }
+        }));
+        producer->start();
+        QVERIFY(Rig::WaitFor([&] { return pushed.load() == queued; }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(pushed.load(), queued);
+        QCOMPARE(player.Count(), queued);
+        QCOMPARE(player.Pictures(), pictures);
+        QVERIFY(!player.WaitForRoom(10));
+        QVERIFY(!producer->isFinished());
+        player.Clear(); // as a seek does: the count of pictures starts again
+        player.SetPlaying(true);
+        QVERIFY(Rig::WaitFor([&] { return pushed.load() == total; }, 20000));
+        QVERIFY(producer->wait(10000));
+        player.Stop();
+        QCOMPARE(player.Count(), 0);
+        QCOMPARE(player.Pictures(), 0);
+        QVERIFY(player.wait(10000));
+    }
+
+    // The bound on pictures changes when the producer waits, never what is played: with
+    // sound and pictures interleaved, so that the producer keeps meeting the bound, every
+    // picture is handed out, in order, and all of the sound is heard.
+    void playerBoundKeepsOutput() {
+        PictureBox box;
+        QMutex lock;
+        QList<qint64> shown; // guarded by lock: filled on the Player's thread
+        quint64 seen = 0;
+        connect(
+            &box, &PictureBox::Posted, this,
+            [&] {
+                QMutexLocker locker(&lock);
+                AVFrame* f = box.Take(seen);
+                if (f) shown.append(f->pts);
+                av_frame_free(&f);
+            },
+            Qt::DirectConnection);
+        Player player(box);
+        QVERIFY(rec_.Start("out.monitor", Tmp("bound.raw")));
+        player.Begin(QAudioDeviceInfo::defaultOutputDevice(), Stereo16());
+        const int frames = 240; // 1024 samples each: 5.12 s
+        int pictures = 0;
+        int waits = 0; // times the producer found no room
+        std::unique_ptr<QThread> producer(QThread::create([&] {
+            for (int i = 0; i < frames; ++i) {
+                while (!player.WaitForRoom(100))
+                    ++waits;
+                player.Push(Sound(Tone(i * 1024, 1024)), 0);
+                if (i % 2 == 0) player.Push(Picture(pictures++), 0);
+            }
+            player.Drain();
+        }));
+        producer->start();
+        QVERIFY(producer->wait(60000));
+        QVERIFY(Rig::WaitFor([&] { return !player.HasFrames(); }, 30000));
+        QTest::qWait(500); // the device plays out what it holds
+        QVERIFY(rec_.Stop());
+        player.Stop();
+        QVERIFY(player.wait(10000));
+        QVERIFY(!player.DeviceFailed());
+        QVERIFY(waits > 0);
+
+        QMutexLocker locker(&lock);
+        QCOMPARE(shown.size(), pictures);
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown[i], qint64(i));
+        const SoundStats st = Measure(rec_.Channel(0));
+        qInfo("heard %.1f Hz for %.3f s", st.frequency, st.seconds);
+        QVERIFY2(std::abs(st.seconds - frames * 1024 / 48000.0) < 0.03,
+                 qPrintable(QString::number(st.seconds)));
+        QVERIFY2(std::abs(st.frequency - 1000) < 10, qPrintable(QString::number(st.frequency)));
     }
 
     void rateKeepsPitch_data() {
