@@ -203,6 +203,7 @@ void PlayRoutine::SetupStreams(std::shared_ptr<const VideoOverlay> overlay) {
             settings.viewHeight = requests_.viewHeight;
             if (!video_) video_ = std::make_unique<VideoPath>(player_);
             video_->Setup(*stream, overlay, settings);
+            player_.SetPictureRate(av_q2d(stream->avg_frame_rate));
             continue;
         }
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;

@@ -4,6 +4,7 @@
 #include "media/PictureBox.h"
 
 #include <QAudioOutput>
+#include <cmath>
 #include <QDeadlineTimer>
 #include <QIODevice>
 #include <QMutexLocker>
@@ -86,7 +87,8 @@ void Player::DropOlderLocked() {
 }
 
 bool Player::FullLocked(bool picture) const {
-    return int(queue_.size()) > kQueueLimit || (picture && queuedPictures_ > kPictureLimit);
+    return int(queue_.size()) > kQueueLimit ||
+           (picture && queuedPictures_ + waiting_ > pictureLimit_);
 }
 
 void Player::Push(AVFrame* frame, int serial) {
@@ -151,6 +153,18 @@ void Player::SetPlaying(bool playing) {
 int Player::Count() const {
     QMutexLocker locker(&mutex_);
     return int(queue_.size());
+}
+
+void Player::SetPictureRate(double perSecond) {
+    QMutexLocker locker(&mutex_);
+    const double fifth = std::isfinite(perSecond) ? std::ceil(perSecond / 5) : 0;
+    pictureLimit_ = fifth > kPictureLimit ? int(qMin(fifth, double(kQueueLimit))) : kPictureLimit;
+    spaceFree_.wakeOne();
+}
+
+int Player::PictureLimit() const {
+    QMutexLocker locker(&mutex_);
+    return pictureLimit_;
 }
 
 int Player::Pictures() const {
@@ -326,7 +340,8 @@ Player::Queued Player::TakeFirstPictureLocked() {
         Queued front = queue_.front();
         queue_.pop_front();
         taken = true;
-        if (front.serial >= serial_ && front.frame->width != 0)
+        if (IsPicture(front.frame)) --queuedPictures_;
+        if (front.serial >= serial_ && IsPicture(front.frame))
             picture = front;
         else
             av_frame_free(&front.frame);
@@ -345,14 +360,24 @@ void Player::PostDue() {
         else
             pictures_.Post(d.frame);
     }
-    waiting_ = int(due_.size());
+    SetWaiting(int(due_.size()));
 }
 
 void Player::DropDue() {
     for (Due& d : due_)
         av_frame_free(&d.frame);
     due_.clear();
-    waiting_ = 0;
+    SetWaiting(0);
+}
+
+void Player::SetWaiting(int count) {
+    if (count == waiting_) return;
+    // Under the mutex, so that a producer that found too many pictures held cannot miss
+    // the wake.
+    QMutexLocker locker(&mutex_);
+    const bool fewer = count < waiting_;
+    waiting_ = count;
+    if (fewer) spaceFree_.wakeOne();
 }
 
 void Player::WaitOn(QWaitCondition& condition) {

@@ -34,12 +34,13 @@ class Player final : public QThread {
 public:
     // A producer that finds more than this many frames queued waits once for space.
     static constexpr int kQueueLimit = 30;
-    // The same for pictures: a finished picture is as large as a thousand sound frames, so at
-    // 1x, where a dozen of them sat among the 30 frames, they were most of the memory. At 4x
-    // the frame limit comes first with at most this many pictures queued, and they cover
-    // 0.2 s of playing at 1x, more than the whole queue does at 4x; one fewer already costs
-    // pictures at 4x.
-    static constexpr int kPictureLimit = 5;
+    // The same for the pictures the Player holds, queued or waiting for their sound: a
+    // finished picture is as large as a thousand sound frames, and at 1x, where a dozen sat
+    // among the 30 frames and up to six more waited, they were most of the memory. At 4x the
+    // frame limit still comes first. Measured at 30 pictures a second: one fewer starves 1x
+    // (pictures dropped, the sound ran dry once). Faster video holds as many pictures as
+    // a fifth of a second takes (SetPictureRate).
+    static constexpr int kPictureLimit = 6;
 
     // pictures: where each picture goes when its turn comes.
     explicit Player(PictureBox& pictures, QObject* parent = nullptr);
@@ -80,7 +81,11 @@ public:
     // The device failed during the current run (Failed was emitted); cleared by Begin.
     bool DeviceFailed() const { return failed_; }
     int Count() const;
-    // Pictures among the queued frames.
+    // The video's pictures a second, for the picture bound: the waiting pictures cover the
+    // device's latency, so faster video needs more of them to keep the same lead.
+    void SetPictureRate(double perSecond);
+    int PictureLimit() const;
+    // Pictures among the queued frames (those waiting for their sound not counted).
     int Pictures() const;
     // Frames are queued, or sound waits to be drained, and the loop runs: what was decoded
     // will still play out.
@@ -130,6 +135,8 @@ private:
     // the new place's sound that is not to be heard) and takes that picture once it has
     // come; null until then. mutex_ held.
     Queued TakeFirstPictureLocked();
+    // Sets waiting_ to the number of pictures in due_ (Player thread, mutex_ not held).
+    void SetWaiting(int count);
     // Waits on the condition (mutex_ held), at most until the next waiting picture is due.
     void WaitOn(QWaitCondition& condition);
 
@@ -149,7 +156,7 @@ private:
     // The serial of the newest seek: written under mutex_, read anywhere.
     std::atomic<int> serial_{0};
     // Pictures taken from the queue that wait for their sound to be heard; written by the
-    // Player thread only.
+    // Player thread only, under mutex_.
     std::atomic<int> waiting_{0};
 
     // --- guarded by mutex_: the queue and its count of pictures; the three conditions are
@@ -160,6 +167,7 @@ private:
     QWaitCondition resume_;     // playing, flushed, drain or stop was set
     std::deque<Queued> queue_;
     int queuedPictures_ = 0; // frames in queue_ that are pictures
+    int pictureLimit_ = kPictureLimit;
 
     // --- Player thread only, for one run.
     std::unique_ptr<QAudioOutput> out_;

@@ -221,26 +221,32 @@ private Q_SLOTS:
         QVERIFY(!player.DeviceFailed());
     }
 
-    // Pictures are bounded apart from the frame count: a producer waits once more than
-    // kPictureLimit pictures are queued, however few frames that is, while sound alone
-    // still fills the queue to its frame bound.
+    // Pictures are bounded apart from the frame count: a producer waits once the paused
+    // Player holds more than kPictureLimit pictures, however few frames that is, while
+    // sound alone still fills the queue to its frame bound.
     void playerPictureBound_data() {
         QTest::addColumn<int>("every"); // every n-th frame is a picture; 0: none
+        QTest::addColumn<double>("rate"); // the video's pictures a second; 0: not told
         QTest::addColumn<int>("queued"); // frames queued when the producer waits
         QTest::addColumn<int>("pictures");
         const int p = Player::kPictureLimit + 1;
-        QTest::newRow("pictures only") << 1 << p << p;
-        QTest::newRow("one in three") << 3 << 3 * p << p;
-        QTest::newRow("sound only") << 0 << Player::kQueueLimit + 1 << 0;
+        QTest::newRow("pictures only") << 1 << 0.0 << p << p;
+        QTest::newRow("one in three") << 3 << 0.0 << 3 * p << p;
+        QTest::newRow("sound only") << 0 << 0.0 << Player::kQueueLimit + 1 << 0;
+        QTest::newRow("25 a second: the floor") << 1 << 25.0 << p << p;
+        // A fifth of a second of pictures.
+        QTest::newRow("60 a second") << 1 << 60.0 << 13 << 13;
     }
     void playerPictureBound() {
         QFETCH(int, every);
+        QFETCH(double, rate);
         QFETCH(int, queued);
         QFETCH(int, pictures);
         PictureBox box;
         Player player(box);
         player.Begin(QAudioDeviceInfo::defaultOutputDevice(), Stereo16());
         player.SetPlaying(false);
+        if (rate > 0) player.SetPictureRate(rate);
         std::atomic<int> pushed{0};
         const int total = 40;
         std::unique_ptr<QThread> producer(QThread::create([&] {
