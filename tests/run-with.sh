@@ -93,8 +93,13 @@ else
 fi
 
 if [[ $want_pulse -eq 1 ]]; then
+    # The null sink mixes ahead as far as its streams allow: two seconds while none asks for
+    # less. A stream that starts then can take back only as much as its own latency, so it
+    # waits up to two seconds behind silence mixed before it came, which a sound card
+    # (which takes back its whole buffer) never makes it do. Without rewinds the sink mixes
+    # at most 50 ms ahead, and a new stream is heard within that.
     pulseaudio --daemonize=yes --exit-idle-time=-1 --system=false -n \
-        --load="module-null-sink sink_name=out rate=48000" \
+        --load="module-null-sink sink_name=out rate=48000 norewinds=1" \
         --load=module-native-protocol-unix \
         --log-target=file:"$ORV_TEST_TMP/pulse.log" >/dev/null 2>&1 ||
         { echo "run-with.sh: pulseaudio did not start" >&2; cat "$ORV_TEST_TMP/pulse.log" >&2; exit 1; }
