@@ -15,6 +15,9 @@
 #include "media/VideoOverlay.h"
 
 #include <QApplication>
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QAudioOutput>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QElapsedTimer>
@@ -351,6 +354,44 @@ private Q_SLOTS:
         QVERIFY2(first >= 100 && first <= 150, qPrintable(QString::number(first)));
 
         QVERIFY(Rig::WaitFor([&] { return painted_.last().number >= first + 25; }, 20000));
+        for (int i = before + 1; i < painted_.size(); ++i)
+            QVERIFY(painted_[i].number > painted_[i - 1].number);
+    }
+
+    // A jump just after the start plays on at once, although another program's stream
+    // with a two-second buffer made the sink mix that far ahead: the new stream is heard
+    // at once, and its pictures follow without a pause.
+    void jumpJustAfterTheStartPlaysOn() {
+        QAudioFormat format;
+        format.setSampleRate(48000);
+        format.setChannelCount(2);
+        format.setSampleSize(16);
+        format.setSampleType(QAudioFormat::SignedInt);
+        format.setByteOrder(QAudioFormat::LittleEndian);
+        format.setCodec(QStringLiteral("audio/pcm"));
+        QAudioOutput other(QAudioDeviceInfo::defaultOutputDevice(), format);
+        other.setBufferSize(2 * format.bytesForDuration(1000000));
+        QIODevice* sink = other.start();
+        QVERIFY(sink);
+        const QByteArray silence(other.bytesFree(), '\0');
+        QVERIFY(!silence.isEmpty());
+        QCOMPARE(sink->write(silence), qint64(silence.size()));
+
+        TakePaints();
+        decoder_->SetViewSize(320, 180);
+        QVERIFY(PlayUntil(count_, [&] { return !painted_.isEmpty(); }));
+        const int before = painted_.size();
+        decoder_->Seek(4, 0);
+        QVERIFY(Rig::WaitFor([&] { return painted_.size() > before; }, 20000));
+        const int first = painted_[before].number;
+        QVERIFY2(first >= 75 && first <= 100, qPrintable(QString::number(first)));
+        // Ten pictures take 0.4 s; a stream held back behind the other one's buffer
+        // would show nothing for about two seconds.
+        const bool moving = Rig::WaitFor([&] { return painted_.last().number >= first + 10; }, 1500);
+        other.stop();
+        QVERIFY2(moving, qPrintable(QStringLiteral("at %1 of %2 after 1.5 s")
+                                        .arg(painted_.last().number)
+                                        .arg(first)));
         for (int i = before + 1; i < painted_.size(); ++i)
             QVERIFY(painted_[i].number > painted_[i - 1].number);
     }
