@@ -72,7 +72,7 @@ void WSlider::paintEvent(QPaintEvent*) {
     const int downloadedEnd = qRound(w * downloaded_);
     const double unit = double(w) / std::max(maximum(), 1);
     const int playedEnd = qRound(value() * unit);
-    const QColor playedColour(QLatin1String(Profile::AccentColor));
+    const QColor playedColour{QLatin1String(Profile::AccentColor)};
 
     // Columns from..to, both included: track, then the downloaded part, then the played part.
     auto segment = [&](int from, int to) {
