@@ -438,16 +438,26 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     double painted = 0, due = 0;
     qint64 stretchPainted = view_->Painted();
     double stretchFrom = view_->PaintedPosition();
+    // Underruns are also counted apart in plain playing, from a second after a control
+    // step to the next: a pause lets the device run dry on purpose, and a seek or a
+    // resume may, while the new place's first sound comes.
+    QElapsedTimer stretchClock;
+    stretchClock.start();
+    qint64 stretchLog = -1;
+    int playingUnderruns = 0;
     auto closeStretch = [&] {
         const double advanced = view_->PaintedPosition() - stretchFrom;
         if (advanced > 0) {
             painted += double(view_->Painted() - stretchPainted);
             due += advanced * fps_ / std::max(1.0, rate);
         }
+        if (stretchLog >= 0) playingUnderruns += std::max(0, Underruns(stretchLog));
+        stretchLog = -1;
     };
     auto openStretch = [&] {
         stretchPainted = view_->Painted();
         stretchFrom = view_->PaintedPosition();
+        stretchClock.restart();
     };
 
     const qint64 total = qint64(minutes) * 60000;
@@ -504,6 +514,8 @@ int EngineBench::Soak(int minutes, unsigned seed) {
             nextPause = clock.elapsed() + pick(20000, 40000);
         } else {
             Idle(100);
+            if (stretchLog < 0 && rssAtMinute >= 0 && stretchClock.elapsed() >= 1000)
+                stretchLog = PulseLogSize();
         }
     }
     closeStretch();
@@ -517,6 +529,8 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     Print("soak_rss_growth_mb", rssMax - rssAtMinute, "RSS growth after the first minute (peak), MB");
     Print("soak_rss_end_growth_mb", rssLast - rssAtMinute, "RSS growth after the first minute (end), MB");
     Print("soak_underruns", underruns, "audio underruns after the first minute (sound server)");
+    Print("soak_underruns_playing", playingUnderruns,
+          "  of them in plain playing (1 s after a step on)");
     Print("soak_errors", errors, "engine errors");
     Print("soak_painted", painted, "pictures painted while playing");
     Print("soak_due", due, "pictures due while playing");
