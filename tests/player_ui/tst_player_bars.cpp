@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
@@ -204,6 +205,37 @@ private Q_SLOTS:
         // The site's host without its first label and without the language.
         const QString host = QString::fromLatin1(Profile::SiteHost).section(QLatin1Char('.'), 1);
         QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://") + host)});
+    }
+
+    // Pictures to look at, when asked for with ORV_SHOT_DIR: the foot bar with a played
+    // part, chapter gaps and the downloaded mark, in each language's interface.
+    void looks_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Farsi") << QStringLiteral("Farsi");
+    }
+    void looks() {
+        const QString dir = qEnvironmentVariable("ORV_SHOT_DIR");
+        if (dir.isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY(translator.load(":/qm/" + language));
+        QCoreApplication::installTranslator(&translator);
+        qApp->setLayoutDirection(language == QLatin1String("Farsi") ? Qt::RightToLeft
+                                                                    : Qt::LeftToRight);
+        QWidget area;
+        area.resize(800, 125);
+        auto* foot = new WFoot(&area);
+        foot->setGeometry(0, 0, 800, 125);
+        foot->SetMedia(chaptered());
+        foot->SetDownloaded(420);
+        foot->SetPosition(250);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTest::qWait(200);
+        QVERIFY(area.grab().save(dir + "/foot-" + language + ".png"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        QCoreApplication::removeTranslator(&translator);
     }
 };
 
