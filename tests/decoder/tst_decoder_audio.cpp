@@ -181,14 +181,7 @@ private Q_SLOTS:
     void playerQueueBound() {
         PictureBox pictures;
         Player player(pictures);
-        QAudioFormat format;
-        format.setCodec("audio/pcm");
-        format.setSampleRate(48000);
-        format.setChannelCount(2);
-        format.setSampleSize(16);
-        format.setSampleType(QAudioFormat::SignedInt);
-        format.setByteOrder(QAudioFormat::LittleEndian);
-        player.Begin(QAudioDeviceInfo::defaultOutputDevice(), format);
+        player.Begin(QAudioDeviceInfo::defaultOutputDevice(), Stereo16());
         player.SetPlaying(false);
         std::atomic<int> pushed{0};
         std::unique_ptr<QThread> producer(QThread::create([&] {
