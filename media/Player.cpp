@@ -162,11 +162,6 @@ void Player::SetPictureRate(double perSecond) {
     spaceFree_.wakeOne();
 }
 
-int Player::PictureLimit() const {
-    QMutexLocker locker(&mutex_);
-    return pictureLimit_;
-}
-
 int Player::Pictures() const {
     QMutexLocker locker(&mutex_);
     return queuedPictures_;

@@ -84,7 +84,6 @@ public:
     // The video's pictures a second, for the picture bound: the waiting pictures cover the
     // device's latency, so faster video needs more of them to keep the same lead.
     void SetPictureRate(double perSecond);
-    int PictureLimit() const;
     // Pictures among the queued frames (those waiting for their sound not counted).
     int Pictures() const;
     // Frames are queued, or sound waits to be drained, and the loop runs: what was decoded
