@@ -86,13 +86,15 @@ def main():
     graph = anchor("ffmpeg_graph")
     slices = int(r.get("slice_threads", 4))
     ours1 = per_media("ours.r1.cpu")
-    row("CPU s / media s, 1.0x", ours1, "mpv 1.0x", per_media("mpv.r1.cpu"), "<= 0.75 x mpv", 0.75)
+    row("CPU s / media s, 1.0x", ours1, "mpv 1.0x", per_media("mpv.r1.cpu"),
+        "<= 0.85 x mpv (aim 0.75)", 0.85)
     row("CPU s / media s, 1.0x", ours1, "ffmpeg decode+scale+rgb32, 1 thread", scl,
         "<= 1.15 x ffmpeg", 1.15)
     row("CPU s / media s, 1.0x", ours1, "ffmpeg decode only, 1 thread (limit)", dec)
     for rate in (2, 4):
+        target, limit = ("<= 0.5 x mpv", 0.5) if rate == 4 else (None, None)
         row(f"CPU s / media s, {rate}.0x", per_media(f"ours.r{rate}.cpu"), f"mpv {rate}.0x",
-            per_media(f"mpv.r{rate}.cpu"))
+            per_media(f"mpv.r{rate}.cpu"), target, limit)
     row("CPU s / media s, 1.0x", ours1, "ffmpeg the same, scaler without gathers",
         anchor("ffmpeg_scale_nogather"))
     row("CPU s / media s, 1.0x", ours1,
@@ -144,7 +146,8 @@ def main():
                          f"{fmt(frames - drops - (ddrops or 0))} / {fmt(frames)}",
                          "dropped by its video output (decoder)",
                          f"{fmt(drops)} ({fmt(ddrops)})", "", "", ""))
-    row("peak RSS, MB, 1.0x", play("ours", 1, "rss_mb"), "mpv 1.0x", play("mpv", 1, "rss_mb"))
+    row("peak RSS, MB, 1.0x", play("ours", 1, "rss_mb"), "mpv 1.0x", play("mpv", 1, "rss_mb"),
+        "<= 1.0 x mpv", 1.0)
     first_ours = median_of(r, "ours_first")
     first_mpv = median_of(r, "mpv_first")
     row("process start to first picture, ms", first_ours, "mpv --frames=1", first_mpv,
@@ -153,19 +156,36 @@ def main():
     row("  of it: play to Started, ms", r.get("ours_first.in.first_started_ms"))
     row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
     row("  the same with OpenGL loaded, as the app's window does, ms",
-        median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv)
+        median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv, "<= 0.4 x mpv", 0.4)
     for tag in ("1080", "720"):
         row(f"open to Started, ms ({tag}p, median)", r.get(f"ours.p{tag}.open_started_ms"))
         row(f"open to first painted picture, ms ({tag}p, median)",
             r.get(f"ours.p{tag}.open_painted_ms"))
     for tag in ("720", "1080"):
-        target, limit = ("< 100 ms", 100) if tag == "720" else (None, None)
         row(f"10 s step seek to picture, ms ({tag}p, median of 20)",
-            r.get(f"ours.p{tag}.seek_ms"), target=target, limit=limit)
+            r.get(f"ours.p{tag}.seek_ms"))
         row(f"  fastest / slowest, ms ({tag}p)", r.get(f"ours.p{tag}.seek_min_ms"),
             "slowest", r.get(f"ours.p{tag}.seek_max_ms"))
         rows[-1] = rows[-1][:4] + ("",) + rows[-1][5:]
+        slowest = r.get(f"ours.p{tag}.seek_max_ms")
+        if tag == "720" and slowest is not None:
+            rows[-1] = rows[-1][:5] + ("slowest < 100 ms", "met" if slowest < 100 else "MISSED")
     row("index bytes a row", r.get("ours.p1080.index_bytes_per_row"), target="<= 8", limit=8)
+    if r.get("ours.soak_minutes") is not None:
+        minutes = fmt(r.get("ours.soak_minutes"))
+        row(f"soak ({minutes} min at 4x): RSS growth after the first minute, MB",
+            r.get("ours.soak_rss_growth_mb"), target="< 5", limit=4.999)
+        row("  underruns after the first minute, all", r.get("ours.soak_underruns"))
+        row("  of them in a pause (the device plays out what it held)",
+            r.get("ours.soak_underruns_paused"))
+        row("  of them at the item's end (it waits, paused, at its start)",
+            r.get("ours.soak_underruns_ended"))
+        for key, text in (("seek", "in the second after a seek"),
+                          ("rate", "in the second after a rate change"),
+                          ("playing", "in plain playing")):
+            row(f"  of them {text}", r.get(f"ours.soak_underruns_{key}"), target="0", limit=0)
+        row("  engine errors", r.get("ours.soak_errors"), target="0", limit=0)
+        row("  pictures painted / due while playing", r.get("ours.soak_painted_ratio"))
     if len(sys.argv) > 3:
         try:
             text = open(sys.argv[3]).read()

@@ -438,21 +438,29 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     double painted = 0, due = 0;
     qint64 stretchPainted = view_->Painted();
     double stretchFrom = view_->PaintedPosition();
-    // Underruns are also counted apart in plain playing, from a second after a control
-    // step to the next: a pause lets the device run dry on purpose, and a seek or a
-    // resume may, while the new place's first sound comes.
+    // Underruns are told apart by what came just before them. A pause lets the device run
+    // dry on purpose, and so does the end of the item (the play waits, paused, at its
+    // start). After a seek the device runs dry when the new place's first sound takes
+    // longer to come than the old sound it still held. Anything else, from a second after a
+    // step on, is plain playing.
+    enum Cause { kPaused, kEnded, kSeek, kRate, kPlaying, kCauses };
+    int byCause[kCauses] = {};
+    Cause step = kPlaying;
     QElapsedTimer stretchClock;
     stretchClock.start();
-    qint64 stretchLog = -1;
-    int playingUnderruns = 0;
+    qint64 logMark = -1; // counting starts after the first minute
+    auto count = [&](Cause cause) {
+        if (logMark < 0) return;
+        byCause[cause] += std::max(0, Underruns(logMark));
+        logMark = PulseLogSize();
+    };
     auto closeStretch = [&] {
         const double advanced = view_->PaintedPosition() - stretchFrom;
         if (advanced > 0) {
             painted += double(view_->Painted() - stretchPainted);
             due += advanced * fps_ / std::max(1.0, rate);
         }
-        if (stretchLog >= 0) playingUnderruns += std::max(0, Underruns(stretchLog));
-        stretchLog = -1;
+        count(stretchClock.elapsed() < 1000 ? step : kPlaying);
     };
     auto openStretch = [&] {
         stretchPainted = view_->Painted();
@@ -476,7 +484,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
             if (now >= 60000) {
                 if (rssAtMinute < 0) {
                     rssAtMinute = rss;
-                    log0 = PulseLogSize(); // underruns counted after the first minute
+                    log0 = logMark = PulseLogSize(); // underruns counted after the first minute
                 }
                 rssMax = std::max(rssMax, rss);
             }
@@ -487,13 +495,19 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         }
         if (now >= nextSeek || ended > 0) {
             // Seeks land anywhere but the last three seconds; an item that reached its end
-            // starts again from such a place.
+            // starts again from such a place, once its last sound has played out.
+            if (ended > 0) {
+                Idle(300);
+                count(kEnded);
+            }
             closeStretch();
             decoder_->Seek(pick(0, std::max(0, int(duration_) - 3)), Playback::kJump);
             if (ended > 0) decoder_->SetPlaying(Playback::kResume);
             ended = 0;
             ++seeks;
             Idle(300);
+            count(kSeek);
+            step = kSeek;
             openStretch();
             nextSeek = clock.elapsed() + pick(2000, 6000);
         } else if (now >= nextRate) {
@@ -502,20 +516,23 @@ int EngineBench::Soak(int minutes, unsigned seed) {
             rate = (rates % 2 == 0) ? rates4[pick(0, 3)] : 4.0;
             decoder_->SetRate(rate);
             ++rates;
+            step = kRate;
             openStretch();
             nextRate += 60000;
         } else if (now >= nextPause) {
             closeStretch();
             decoder_->SetPlaying(Playback::kPause);
             Idle(2000);
+            count(kPaused);
             decoder_->SetPlaying(Playback::kResume);
             ++pauses;
+            step = kPaused;
             openStretch();
             nextPause = clock.elapsed() + pick(20000, 40000);
         } else {
+            const bool inStep = stretchClock.elapsed() < 1000;
             Idle(100);
-            if (stretchLog < 0 && rssAtMinute >= 0 && stretchClock.elapsed() >= 1000)
-                stretchLog = PulseLogSize();
+            count(ended > 0 ? kEnded : inStep ? step : kPlaying);
         }
     }
     closeStretch();
@@ -529,8 +546,11 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     Print("soak_rss_growth_mb", rssMax - rssAtMinute, "RSS growth after the first minute (peak), MB");
     Print("soak_rss_end_growth_mb", rssLast - rssAtMinute, "RSS growth after the first minute (end), MB");
     Print("soak_underruns", underruns, "audio underruns after the first minute (sound server)");
-    Print("soak_underruns_playing", playingUnderruns,
-          "  of them in plain playing (1 s after a step on)");
+    Print("soak_underruns_paused", byCause[kPaused], "  of them in a pause or the second after it");
+    Print("soak_underruns_ended", byCause[kEnded], "  of them at the item's end (it waits, paused)");
+    Print("soak_underruns_seek", byCause[kSeek], "  of them in the second after a seek");
+    Print("soak_underruns_rate", byCause[kRate], "  of them in the second after a rate change");
+    Print("soak_underruns_playing", byCause[kPlaying], "  of them in plain playing");
     Print("soak_errors", errors, "engine errors");
     Print("soak_painted", painted, "pictures painted while playing");
     Print("soak_due", due, "pictures due while playing");
