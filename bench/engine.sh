@@ -133,6 +133,10 @@ for i in $(seq 1 $((repeats + 2))); do
     put "mpv_first.$i" "$(wall_ms "${MPV[@]}" --frames=1 "$MP4")"
     put "ours_first.$i" "$(wall_ms "${OURS[@]}" --first "$VELQ")"
     put "ours_first_gl.$i" "$(wall_ms "${OURS[@]}" --with-gl --first "$VELQ")"
+    # The floor under both: our process loading its libraries, starting Qt on the display
+    # and ending, with nothing played; mpv printing its version.
+    put "ours_floor.$i" "$(wall_ms "$BIN/enginebench" --scaler-path)"
+    put "mpv_floor.$i" "$(wall_ms mpv --no-config --version)"
 done
 "${OURS[@]}" --first "$VELQ" >"$WORK/first.out" 2>"$WORK/first.err" || true
 grep '^= ' "$WORK/first.out" | while read -r _ k v; do put "ours_first.in.$k" "$v"; done

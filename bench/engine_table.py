@@ -157,6 +157,8 @@ def main():
     row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
     row("  the same with OpenGL loaded, as the app's window does, ms",
         median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv, "<= 0.4 x mpv", 0.4)
+    row("  floor: our process starting Qt on the display and ending, nothing played, ms",
+        median_of(r, "ours_floor"), "mpv --version", median_of(r, "mpv_floor"))
     for tag in ("1080", "720"):
         row(f"open to Started, ms ({tag}p, median)", r.get(f"ours.p{tag}.open_started_ms"))
         row(f"open to first painted picture, ms ({tag}p, median)",
