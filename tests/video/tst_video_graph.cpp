@@ -236,7 +236,10 @@ private Q_SLOTS:
         QCOMPARE(outs.size(), 2);
         QVERIFY(outs[0] == outs[1]);
         // The pictures are not merely alike because nothing came through: the texture did.
-        QVERIFY(outs[0] != Outputs({&with}, overlay, Quadrants({1280, 720}, format)).value(0));
+        AVFrame* other = Quadrants({1280, 720}, format);
+        const QByteArray otherOut = Outputs({&with}, overlay, other).value(0);
+        av_frame_free(&other);
+        QVERIFY(outs[0] != otherOut);
         av_frame_free(&overlay);
         av_frame_free(&picture);
         avcodec_free_context(&c);
