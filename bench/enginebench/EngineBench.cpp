@@ -449,10 +449,20 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     QElapsedTimer stretchClock;
     stretchClock.start();
     qint64 logMark = -1; // counting starts after the first minute
+    // With ORV_SOAK_TRACE set, each underrun is printed with where and when it came.
+    const bool trace = qEnvironmentVariableIsSet("ORV_SOAK_TRACE");
+    const char* causeNames[kCauses] = {"pause", "end", "seek", "rate", "playing"};
+    QElapsedTimer clock;
+    clock.start();
     auto count = [&](Cause cause) {
         if (logMark < 0) return;
-        byCause[cause] += std::max(0, Underruns(logMark));
+        const int found = std::max(0, Underruns(logMark));
+        byCause[cause] += found;
         logMark = PulseLogSize();
+        if (trace && found > 0)
+            std::printf("  underrun x%d at t=%.1fs: %s, %lld ms after the last step, at %.2fs, rate %.1f\n",
+                        found, clock.elapsed() / 1000.0, causeNames[cause],
+                        (long long)stretchClock.elapsed(), view_->PaintedPosition(), rate);
     };
     auto closeStretch = [&] {
         const double advanced = view_->PaintedPosition() - stretchFrom;
@@ -469,8 +479,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     };
 
     const qint64 total = qint64(minutes) * 60000;
-    QElapsedTimer clock;
-    clock.start();
+    clock.restart();
     qint64 nextRss = 0, nextSeek = pick(2000, 6000), nextRate = 60000, nextPause = pick(20000, 40000);
     double rssAtMinute = -1, rssMax = 0, rssLast = 0;
     qint64 log0 = -1;
