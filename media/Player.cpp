@@ -244,7 +244,17 @@ void Player::Picture(const Queued& picture) {
     if (flushed_) {
         // The first picture after a seek shows at once, even while paused.
         DropDue();
-        flushed_ = false;
+        {
+            // Under the lock a seek sets the flag with: a seek that came after this picture
+            // was taken keeps its flag, and the picture, now an old place's, goes.
+            QMutexLocker locker(&mutex_);
+            if (picture.serial < serial_) {
+                AVFrame* old = picture.frame;
+                av_frame_free(&old);
+                return;
+            }
+            flushed_ = false;
+        }
         pictures_.Post(picture.frame);
         return;
     }
