@@ -17,4 +17,7 @@ for folder, _, files in os.walk(root):
     if tag in text:
         continue
     text = re.sub(r"\bTIMEOUT \"(\d+)\"", lambda m: 'TIMEOUT "%d"' % (int(m.group(1)) * scale), text)
+    # A test that sets QtTest's own guard on one test function gets it scaled too.
+    text = re.sub(r"\bQTEST_FUNCTION_TIMEOUT=(\d+)",
+                  lambda m: "QTEST_FUNCTION_TIMEOUT=%d" % (int(m.group(1)) * scale), text)
     open(path, "w").write(text + tag + "\n")

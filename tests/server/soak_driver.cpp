@@ -22,7 +22,9 @@ namespace {
 const QByteArray kLid = QByteArray::fromHex("de00000000000000000000e1");
 const QByteArray kCid = QByteArray::fromHex("de00000000000000000000c1");
 
+// Waits stretch by the sanitizer's slowdown (ORV_TEST_SLOWDOWN), as the soak's kill moments do.
 bool WaitFor(const std::function<bool()>& condition, int ms) {
+    ms *= qMax(1, qEnvironmentVariableIntValue("ORV_TEST_SLOWDOWN"));
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {

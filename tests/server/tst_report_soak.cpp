@@ -71,13 +71,18 @@ private Q_SLOTS:
                                                  {"sync", 0}}}}},
             {"version", "30-33"}});
 
+        // Under a sanitizer the window runs several times slower (ORV_TEST_SLOWDOWN, set by
+        // tools/tsan.sh): each run's kill moment stretches by as much, so that runs still get
+        // as far as playing, and fewer runs fit the test's time.
+        const int slowdown = qMax(1, qEnvironmentVariableIntValue("ORV_TEST_SLOWDOWN"));
         const int runs = qEnvironmentVariableIntValue("ORV_SOAK_RUNS") > 0
                              ? qEnvironmentVariableIntValue("ORV_SOAK_RUNS")
-                             : 50;
+                             : qMax(8, 50 / slowdown);
         const quint32 base = qEnvironmentVariableIsSet("ORV_SOAK_SEED")
                                  ? quint32(qEnvironmentVariableIntValue("ORV_SOAK_SEED"))
                                  : quint32(QDateTime::currentMSecsSinceEpoch() & 0xffffff);
-        qInfo("soak: %d runs from seed %u (ORV_SOAK_SEED=%u repeats them)", runs, base, base);
+        qInfo("soak: %d runs from seed %u (ORV_SOAK_SEED=%u repeats them), slowdown %d", runs,
+              base, base, slowdown);
         QSet<QByteArray> seen; // every report that ever stood in the queue
         int closed = 0;
         for (int run = 0; run < runs; ++run) {
@@ -87,7 +92,7 @@ private Q_SLOTS:
             driver.start(QStringLiteral(SOAK_DRIVER), {QString::number(seed)});
             QVERIFY(driver.waitForStarted());
             // Anywhere from the start (sending the queue, opening) to deep into the plays.
-            const int ms = random.bounded(300, 20000);
+            const int ms = random.bounded(300, 20000) * slowdown;
             if (!driver.waitForFinished(ms)) {
                 ::kill(pid_t(driver.processId()), SIGKILL);
                 QVERIFY(driver.waitForFinished(30000));
