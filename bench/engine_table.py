@@ -186,6 +186,8 @@ def main():
                           ("rate", "in the second after a rate change"),
                           ("playing", "in plain playing")):
             row(f"  of them {text}", r.get(f"ours.soak_underruns_{key}"), target="0", limit=0)
+        row("    of those in plain playing, after the machine stalled a thread of ours >= 50 ms",
+            r.get("ours.soak_underruns_playing_stalled"))
         row("  engine errors", r.get("ours.soak_errors"), target="0", limit=0)
         row("  pictures painted / due while playing", r.get("ours.soak_painted_ratio"))
     if len(sys.argv) > 3:

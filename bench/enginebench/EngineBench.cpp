@@ -18,8 +18,13 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <random>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -411,6 +416,55 @@ double RssMb() {
 }
 } // namespace
 
+namespace {
+// A thread that only sleeps 5 ms at a time and notes when it woke much later: the machine
+// did not run a thread of ours that long. On a shared virtual machine such stalls come
+// from outside; a sound device with 100 ms of buffer runs dry in one that is long enough.
+class StallWatch {
+public:
+    static constexpr int kNoteMs = 30;
+    StallWatch() : thread_([this] { Run(); }) {}
+    ~StallWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    // The longest stall that ended within the last ms.
+    int LongestWithin(int ms) {
+        const auto since = Clock::now() - std::chrono::milliseconds(ms);
+        std::lock_guard<std::mutex> lock(mutex_);
+        int longest = 0;
+        for (const Stall& stall : stalls_)
+            if (stall.end >= since) longest = std::max(longest, stall.ms);
+        return longest;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Stall {
+        Clock::time_point end;
+        int ms;
+    };
+    void Run() {
+        const auto step = std::chrono::milliseconds(5);
+        while (!stop_) {
+            const auto before = Clock::now();
+            std::this_thread::sleep_for(step);
+            const auto now = Clock::now();
+            const int late =
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(now - before - step).count());
+            if (late < kNoteMs) continue;
+            std::lock_guard<std::mutex> lock(mutex_);
+            stalls_.push_back({now, late});
+            while (stalls_.size() > 64) stalls_.pop_front();
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;          // guards stalls_
+    std::deque<Stall> stalls_;  // the latest noted stalls, oldest first
+    std::thread thread_;
+};
+} // namespace
+
 int EngineBench::Soak(int minutes, unsigned seed) {
     Idle(200);
     std::printf("soak: %s for %d min at 4x, seed %u, view %dx%d\n",
@@ -445,6 +499,11 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     // step on, is plain playing.
     enum Cause { kPaused, kEnded, kSeek, kRate, kPlaying, kCauses };
     int byCause[kCauses] = {};
+    // Of the plain-playing ones: those with a stall of the machine (StallWatch) of at least
+    // this long in the 1.5 s before them.
+    constexpr int kStallMs = 50;
+    int playingInStall = 0;
+    StallWatch stalls;
     Cause step = kPlaying;
     QElapsedTimer stretchClock;
     stretchClock.start();
@@ -459,10 +518,14 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         const int found = std::max(0, Underruns(logMark));
         byCause[cause] += found;
         logMark = PulseLogSize();
-        if (trace && found > 0)
-            std::printf("  underrun x%d at t=%.1fs: %s, %lld ms after the last step, at %.2fs, rate %.1f\n",
+        if (found == 0) return;
+        const int stall = stalls.LongestWithin(1500);
+        if (cause == kPlaying && stall >= kStallMs) playingInStall += found;
+        if (trace)
+            std::printf("  underrun x%d at t=%.1fs: %s, %lld ms after the last step, at %.2fs, "
+                        "rate %.1f, longest stall in the 1.5 s before: %d ms\n",
                         found, clock.elapsed() / 1000.0, causeNames[cause],
-                        (long long)stretchClock.elapsed(), view_->PaintedPosition(), rate);
+                        (long long)stretchClock.elapsed(), view_->PaintedPosition(), rate, stall);
     };
     auto closeStretch = [&] {
         const double advanced = view_->PaintedPosition() - stretchFrom;
@@ -560,6 +623,8 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     Print("soak_underruns_seek", byCause[kSeek], "  of them in the second after a seek");
     Print("soak_underruns_rate", byCause[kRate], "  of them in the second after a rate change");
     Print("soak_underruns_playing", byCause[kPlaying], "  of them in plain playing");
+    Print("soak_underruns_playing_stalled", playingInStall,
+          "    of those, after the machine stalled a thread of ours >= 50 ms");
     Print("soak_errors", errors, "engine errors");
     Print("soak_painted", painted, "pictures painted while playing");
     Print("soak_due", due, "pictures due while playing");
