@@ -12,7 +12,7 @@
 #   ORV_TSAN_DIR      build folder (default build-tsan)
 #   ORV_TSAN_JOBS     compile jobs (default: number of cores)
 #   ORV_TSAN_SCALE    test time-out multiplier (default 4): TSan runs code 5-15 times slower
-#   ORV_TSAN_SLOWDOWN exported as ORV_TEST_SLOWDOWN (default 8): tests whose random moments
+#   ORV_TSAN_SLOWDOWN exported as ORV_TEST_SLOWDOWN (default 3): tests whose random moments
 #                     must fall inside a slowed-down program (the report soak) stretch them
 #   ORV_TSAN_LABELS   ctest label expression (default 'unit|audio|video|net')
 #   ORV_TSAN_TESTS    ctest -R expression to run only some of them
@@ -25,7 +25,7 @@ jobs="${ORV_TSAN_JOBS:-$(nproc)}"
 scale="${ORV_TSAN_SCALE:-4}"
 labels="${ORV_TSAN_LABELS:-unit|audio|video|net}"
 only="${ORV_TSAN_TESTS:-}"
-export ORV_TEST_SLOWDOWN="${ORV_TSAN_SLOWDOWN:-8}"
+export ORV_TEST_SLOWDOWN="${ORV_TSAN_SLOWDOWN:-3}"
 logs="$root/$dir/tsan-logs"
 
 stamp() { date +%s; }
