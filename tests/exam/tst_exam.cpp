@@ -3,6 +3,7 @@
 // the exam opening, and the guard while an attempt runs.
 #include "window/Win.h"
 
+#include "LanguageShot.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/Start.h"
@@ -30,7 +31,6 @@
 #include <QSet>
 #include <QScrollBar>
 #include <QSqlQuery>
-#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -319,36 +319,29 @@ private Q_SLOTS:
 
     // Pictures to look at, when asked for with ORV_SHOT_DIR: the start screen, a question
     // with its picture, and a passed attempt, in each language's interface.
-    void looks_data() {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << QStringLiteral("English");
-        QTest::newRow("Farsi") << QStringLiteral("Farsi");
-    }
+    void looks_data() { LanguageShot::AddRows(); }
     void looks() {
-        const QString dir = qEnvironmentVariable("ORV_SHOT_DIR");
-        if (dir.isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        if (LanguageShot::Folder().isEmpty()) QSKIP("ORV_SHOT_DIR not set");
         Start::SetupApplication(*qApp);
         QFETCH(QString, language);
-        QTranslator translator;
-        QVERIFY(translator.load(":/qm/" + language));
-        QCoreApplication::installTranslator(&translator);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
         Win win;
         win.resize(1000, 640);
         MExam* exam = OpenGate(win);
         QVERIFY(exam);
         QTest::qWait(300);
-        QVERIFY(win.grab().save(dir + "/exam-start-" + language + ".png"));
+        QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-start"))));
         Click(exam->StartButton());
         for (WQuestion* question : exam->Questions()) question->Group()->button(0)->click();
         exam->ensureWidgetVisible(exam->widget()->findChild<LImage*>(QStringLiteral("image")));
         QTest::qWait(300);
-        QVERIFY(win.grab().save(dir + "/exam-question-" + language + ".png"));
+        QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-question"))));
         Click(exam->EndButton());
         exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
         QTest::qWait(300);
-        QVERIFY(win.grab().save(dir + "/exam-result-" + language + ".png"));
+        QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-result"))));
         win.Stop(true, true);
-        QCoreApplication::removeTranslator(&translator);
     }
 
 private:

@@ -1,5 +1,6 @@
 // The foot bar and the header bar: what they show for the playing item and the window.
 #include "BuildProfile.h"
+#include "LanguageShot.h"
 #include "app/Addresses.h"
 #include "app/Start.h"
 #include "player_ui/BButton.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
@@ -209,20 +209,12 @@ private Q_SLOTS:
 
     // Pictures to look at, when asked for with ORV_SHOT_DIR: the foot bar with a played
     // part, chapter gaps and the downloaded mark, in each language's interface.
-    void looks_data() {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << QStringLiteral("English");
-        QTest::newRow("Farsi") << QStringLiteral("Farsi");
-    }
+    void looks_data() { LanguageShot::AddRows(); }
     void looks() {
-        const QString dir = qEnvironmentVariable("ORV_SHOT_DIR");
-        if (dir.isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        if (LanguageShot::Folder().isEmpty()) QSKIP("ORV_SHOT_DIR not set");
         QFETCH(QString, language);
-        QTranslator translator;
-        QVERIFY(translator.load(":/qm/" + language));
-        QCoreApplication::installTranslator(&translator);
-        qApp->setLayoutDirection(language == QLatin1String("Farsi") ? Qt::RightToLeft
-                                                                    : Qt::LeftToRight);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
         QWidget area;
         area.resize(800, 125);
         auto* foot = new WFoot(&area);
@@ -233,9 +225,7 @@ private Q_SLOTS:
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QTest::qWait(200);
-        QVERIFY(area.grab().save(dir + "/foot-" + language + ".png"));
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(area.grab().save(shot.Path(QStringLiteral("foot"))));
     }
 };
 
