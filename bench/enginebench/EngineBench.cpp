@@ -516,6 +516,12 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     auto count = [&](Cause cause) {
         if (logMark < 0) return;
         const int found = std::max(0, Underruns(logMark));
+        // The device runs dry once the item's last sound has played, and the end reaches
+        // the soak (Playing) a little later: an underrun whose picture stood within the
+        // last 0.3 s of playing time before the end is the end's.
+        if (found > 0 && cause == kPlaying &&
+            view_->PaintedPosition() >= duration_ - 0.3 * std::max(1.0, rate))
+            cause = kEnded;
         byCause[cause] += found;
         logMark = PulseLogSize();
         if (found == 0) return;
