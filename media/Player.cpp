@@ -315,6 +315,9 @@ bool Player::WriteRest() {
 // wakes for the frames queued at the new place, to show the first new picture at once.
 bool Player::WaitForDevice(int bytes) {
     for (;;) {
+        // After a seek the waiting pictures are the old place's: they go now, not when they
+        // fall due, so that they do not hold the picture bound against the new place's.
+        if (flushed_) DropDue();
         PostDue();
         if (!running_ || Failing(*out_)) return false;
         const int lack = bytes - int(out_->bytesFree());
