@@ -199,12 +199,8 @@ void Downloader::Data(QNetworkReply* reply) {
         reply->abort();
         return;
     }
-    // The body of a refusal is not part of the file. The bytes of an accepted answer that
-    // came with the transfer's break (a closed or reset connection) are: dropping them
-    // would lose them again on every try of a link that always breaks the same way.
-    const int status = HttpStatus(reply);
-    if (status >= 300 || (status == 0 && reply->error() != QNetworkReply::NoError)) {
-        reply->readAll();
+    if (reply->error() != QNetworkReply::NoError || HttpStatus(reply) >= 300) {
+        reply->readAll(); // the body of a refusal is not part of the file
         return;
     }
     SetStatusText(QString());
@@ -235,7 +231,8 @@ void Downloader::Data(QNetworkReply* reply) {
 }
 
 void Downloader::Finished(QNetworkReply* reply, const QUrl& url, int position, int hosts) {
-    if (!done_ && reply->bytesAvailable() > 0) Data(reply);
+    if (!done_ && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+        Data(reply);
     const QNetworkReply::NetworkError failure = reply->error();
     const int status = HttpStatus(reply);
     reply->deleteLater();
