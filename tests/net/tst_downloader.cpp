@@ -16,10 +16,11 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QThread>
-#include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <ctime>
 #include <functional>
+#include <thread>
 
 namespace {
 // How much later than the client's timer starts the server may log a request: on a kept
@@ -67,6 +68,36 @@ class tst_downloader final : public QObject {
     QThread fetcherThread_; // the fetcher's own, as the Decoder gives it one
     QFile file_;
     std::atomic<int> written_{0};
+    // Guards writes_ and holdUps_. Times are seconds of CLOCK_MONOTONIC, the server log's.
+    QMutex clockLock_;
+    // Every Written signal: when, and how long the file then was.
+    QVector<QPair<double, qint64>> writes_;
+    // When the machine held this process up for 0.3 s or more (start, end), as a thread
+    // that only sleeps saw it.
+    QVector<QPair<double, double>> holdUps_;
+    std::thread watch_;
+    std::atomic<bool> watching_{false};
+
+    static double Now() {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+    }
+
+    bool HeldUpWithin(double from, double to) {
+        QMutexLocker locker(&clockLock_);
+        for (const auto& h : holdUps_)
+            if (h.second > from && h.first < to) return true;
+        return false;
+    }
+
+    // How long the file was at `t`, which began `start` bytes long.
+    qint64 FileAt(double t, qint64 start) {
+        QMutexLocker locker(&clockLock_);
+        for (const auto& w : writes_)
+            if (w.first < t) start = w.second;
+        return start;
+    }
 
     // A complete cache file on the server: `length` random bytes after the variant byte.
     QByteArray Source(const QString& name, int length, char variant = 3) {
@@ -123,6 +154,19 @@ private Q_SLOTS:
         QCOMPARE(base_, "." + DlServer::Domain() +
                             "/0102030405060708090a0b0c/a0a1a2a3a4a5a6a7a8a9aaabacadaeaf/"
                             "c0c1c2c3c4c5c6c7c8c9cacb/");
+        watching_ = true;
+        watch_ = std::thread([this] {
+            double last = Now();
+            while (watching_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const double now = Now();
+                if (now - last >= 0.3) {
+                    QMutexLocker locker(&clockLock_);
+                    holdUps_.append({last, now});
+                }
+                last = now;
+            }
+        });
         server_ = std::make_unique<DlServer>(root_);
         QVERIFY2(server_->Start(), "the download server did not start (run under --net)");
         fetcher_ = std::make_unique<Downloader>();
@@ -133,7 +177,12 @@ private Q_SLOTS:
         fetcher_->SetBase(base_);
         // Counted on the fetcher's thread, as the Decoder counts downloaded seconds.
         connect(
-            fetcher_.get(), &Downloader::Written, this, [this] { ++written_; },
+            fetcher_.get(), &Downloader::Written, this,
+            [this](qint64 present) {
+                ++written_;
+                QMutexLocker locker(&clockLock_);
+                writes_.append({Now(), present});
+            },
             Qt::DirectConnection);
     }
 
@@ -141,6 +190,8 @@ private Q_SLOTS:
         server_->Script(QJsonObject());
         server_->ClearLog();
         written_ = 0;
+        QMutexLocker locker(&clockLock_);
+        writes_.clear();
     }
 
     void cleanup() {
@@ -153,6 +204,8 @@ private Q_SLOTS:
         fetcherThread_.wait();
         fetcher_.reset();
         server_.reset();
+        watching_ = false;
+        if (watch_.joinable()) watch_.join();
     }
 
     void formulas_data() {
@@ -424,6 +477,7 @@ private Q_SLOTS:
         const QByteArray source = Source("ee0000000000000000000001", 200000);
         QVERIFY(Cache("ee0000000000000000000001", source.left(10000)));
         server_->Script(Queue({fault}));
+        const double started = Now();
         QVERIFY(fetcher_->Start(file_, "ee0000000000000000000001", 200000 - 184, 0b1));
         QVERIFY(Idle());
         QCOMPARE(fetcher_->Error(), 0);
@@ -431,21 +485,29 @@ private Q_SLOTS:
         const QList<DlServer::Request> r = server_->Requests();
         QString log;
         for (const DlServer::Request& q : r)
-            log += QStringLiteral(" [%1 %2 %3 sent %4 in %5 s]")
+            log += QStringLiteral(" [at %1 s, file %2: %3 %4 %5 sent %6 in %7 s]")
+                       .arg(q.t - started, 0, 'f', 3)
+                       .arg(FileAt(q.t, 10000))
                        .arg(q.rawQuery, q.how)
                        .arg(q.status)
                        .arg(q.sent)
-                       .arg(q.end - q.t);
+                       .arg(q.end - q.t, 0, 'f', 3);
         QVERIFY2(r.size() >= 2, qPrintable(log));
-        QCOMPARE(r[0].Bytes(), qint64(10000));
-        if (exact)
-            QCOMPARE(r[1].Bytes(), qint64(80000));
-        else
-            QVERIFY(r[1].Bytes() >= 10000 && r[1].Bytes() <= 80000);
-        // A busy machine may let a transfer time out once more; every further request
-        // still continues where the file ends.
-        for (int i = 2; i < r.size(); ++i)
-            QVERIFY2(r[i].Bytes() >= r[i - 1].Bytes(), qPrintable(log));
+        QVERIFY2(r[0].Bytes() == 10000, qPrintable(log));
+        // Every further request continues where the file ends at that moment.
+        for (int i = 1; i < r.size(); ++i)
+            QVERIFY2(r[i].Bytes() == FileAt(r[i].t, 10000), qPrintable(log));
+        if (exact && r[1].Bytes() != 80000) {
+            // Two cases may keep the first transfer's bytes from us, and each shows:
+            // - the network library resent the request itself (the same attempt number)
+            //   when the connection closed before it had read the answer;
+            // - our own transfer timeout ended the transfer, when the machine held this
+            //   process up.
+            QVERIFY2(r[1].Attempt() == r[0].Attempt() || HeldUpWithin(started, r[1].t),
+                     qPrintable(log));
+            qWarning("the first transfer's bytes did not reach us:%s", qPrintable(log));
+        }
+        if (!exact) QVERIFY2(r[1].Bytes() >= 10000 && r[1].Bytes() <= 80000, qPrintable(log));
         if (r.size() > 2) qWarning("more requests than the fault needs:%s", qPrintable(log));
     }
 
