@@ -507,6 +507,9 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     Cause step = kPlaying;
     QElapsedTimer stretchClock;
     stretchClock.start();
+    // Since the latest step was asked for: a step's own count comes before its stretch opens.
+    QElapsedTimer stepClock;
+    stepClock.start();
     qint64 logMark = -1; // counting starts after the first minute
     // With ORV_SOAK_TRACE set, each underrun is printed with where and when it came.
     const bool trace = qEnvironmentVariableIsSet("ORV_SOAK_TRACE");
@@ -531,7 +534,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
             std::printf("  underrun x%d at t=%.1fs: %s, %lld ms after the last step, at %.2fs, "
                         "rate %.1f, longest stall in the 1.5 s before: %d ms\n",
                         found, clock.elapsed() / 1000.0, causeNames[cause],
-                        (long long)stretchClock.elapsed(), view_->PaintedPosition(), rate, stall);
+                        (long long)stepClock.elapsed(), view_->PaintedPosition(), rate, stall);
     };
     auto closeStretch = [&] {
         const double advanced = view_->PaintedPosition() - stretchFrom;
@@ -580,6 +583,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
             }
             closeStretch();
             decoder_->Seek(pick(0, std::max(0, int(duration_) - 3)), Playback::kJump);
+            stepClock.restart();
             if (ended > 0) decoder_->SetPlaying(Playback::kResume);
             ended = 0;
             ++seeks;
@@ -593,6 +597,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
             // Every other minute back to 4x; between, one of the slower rates.
             rate = (rates % 2 == 0) ? rates4[pick(0, 3)] : 4.0;
             decoder_->SetRate(rate);
+            stepClock.restart();
             ++rates;
             step = kRate;
             openStretch();
@@ -600,6 +605,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         } else if (now >= nextPause) {
             closeStretch();
             decoder_->SetPlaying(Playback::kPause);
+            stepClock.restart();
             Idle(2000);
             count(kPaused);
             decoder_->SetPlaying(Playback::kResume);
