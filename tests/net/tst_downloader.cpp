@@ -67,10 +67,10 @@ class tst_downloader final : public QObject {
     std::unique_ptr<Downloader> fetcher_;
     QThread fetcherThread_; // the fetcher's own, as the Decoder gives it one
     QFile file_;
-    std::atomic<int> written_{0};
     // Guards writes_ and holdUps_. Times are seconds of CLOCK_MONOTONIC, the server log's.
     QMutex clockLock_;
-    // Every Written signal: when, and how long the file then was.
+    // Every Written signal of the current test function: when, and how long the file then
+    // was. Appended on the fetcher's thread, as the Decoder counts downloaded seconds.
     QVector<QPair<double, qint64>> writes_;
     // When the machine held this process up for 0.3 s or more (start, end), as a thread
     // that only sleeps saw it.
@@ -82,6 +82,11 @@ class tst_downloader final : public QObject {
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+    }
+
+    int Writes() {
+        QMutexLocker locker(&clockLock_);
+        return writes_.size();
     }
 
     bool HeldUpWithin(double from, double to) {
@@ -143,6 +148,13 @@ class tst_downloader final : public QObject {
         return QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", dir}) == 0;
     }
 
+public:
+    ~tst_downloader() override {
+        // Joined with the object, on every way out of the test.
+        watching_ = false;
+        if (watch_.joinable()) watch_.join();
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         const QString tmp = qEnvironmentVariable("ORV_TEST_TMP", QDir::tempPath());
@@ -175,11 +187,9 @@ private Q_SLOTS:
                 Qt::DirectConnection);
         fetcherThread_.start();
         fetcher_->SetBase(base_);
-        // Counted on the fetcher's thread, as the Decoder counts downloaded seconds.
         connect(
             fetcher_.get(), &Downloader::Written, this,
             [this](qint64 present) {
-                ++written_;
                 QMutexLocker locker(&clockLock_);
                 writes_.append({Now(), present});
             },
@@ -189,7 +199,6 @@ private Q_SLOTS:
     void init() {
         server_->Script(QJsonObject());
         server_->ClearLog();
-        written_ = 0;
         QMutexLocker locker(&clockLock_);
         writes_.clear();
     }
@@ -204,8 +213,6 @@ private Q_SLOTS:
         fetcherThread_.wait();
         fetcher_.reset();
         server_.reset();
-        watching_ = false;
-        if (watch_.joinable()) watch_.join();
     }
 
     void formulas_data() {
@@ -251,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(fetcher_->HeaderReady());
         QCOMPARE(fetcher_->Present(), qint64(source.size()));
         QVERIFY(OnDisk() == source);
-        QVERIFY(written_ > 0);
+        QVERIFY(Writes() > 0);
         QVERIFY(fetcher_->StatusText().isEmpty());
 
         QVERIFY(server_->WaitForRequests(2, 5000, true));
@@ -310,7 +317,7 @@ private Q_SLOTS:
         if (query.isEmpty()) {
             QThread::msleep(300); // a request, if one had been posted, would have arrived
             QCOMPARE(server_->Requests().size(), 0);
-            QCOMPARE(int(written_), 0);
+            QCOMPARE(Writes(), 0);
         } else {
             QVERIFY(server_->WaitForRequests(1, 5000));
             QCOMPARE(server_->Requests().size(), 1);
