@@ -180,7 +180,7 @@ def main():
         row("  underruns after the first minute, all", r.get("ours.soak_underruns"))
         row("  of them in a pause (the device plays out what it held)",
             r.get("ours.soak_underruns_paused"))
-        row("  of them at the item's end (it waits, paused, at its start)",
+        row("  of them at the item's end (it waits, paused)",
             r.get("ours.soak_underruns_ended"))
         for key, text in (("seek", "in the second after a seek"),
                           ("rate", "in the second after a rate change"),

@@ -494,9 +494,9 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     double stretchFrom = view_->PaintedPosition();
     // Underruns are told apart by what came just before them. A pause lets the device run
     // dry on purpose, and so does the end of the item (the play waits, paused, at its
-    // start). After a seek the device runs dry when the new place's first sound takes
-    // longer to come than the old sound it still held. Anything else, from a second after a
-    // step on, is plain playing.
+    // start, or where a seek during the end took it). After a seek the device runs dry
+    // when the new place's first sound takes longer to come than the old sound it still
+    // held. Anything else, from a second after a step on, is plain playing.
     enum Cause { kPaused, kEnded, kSeek, kRate, kPlaying, kCauses };
     int byCause[kCauses] = {};
     // Of the plain-playing ones: those with a stall of the machine (StallWatch) of at least
@@ -525,6 +525,10 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         if (found > 0 && cause == kPlaying &&
             view_->PaintedPosition() >= duration_ - 0.3 * std::max(1.0, rate))
             cause = kEnded;
+        // Once the end was reported the item waits paused, and the device runs dry. A seek
+        // that comes while the last sound plays out does not undo that: the play still
+        // ends, paused at the sought place.
+        if (found > 0 && ended > 0) cause = kEnded;
         byCause[cause] += found;
         logMark = PulseLogSize();
         if (found == 0) return;
