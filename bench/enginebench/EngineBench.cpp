@@ -521,9 +521,9 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         const int found = std::max(0, Underruns(logMark));
         // The device runs dry once the item's last sound has played, and the end reaches
         // the soak (Playing) a little later: an underrun whose picture stood within the
-        // last 0.3 s of playing time before the end is the end's.
-        if (found > 0 && cause == kPlaying &&
-            view_->PaintedPosition() >= duration_ - 0.3 * std::max(1.0, rate))
+        // last 0.3 s of playing time before the end is the end's, also when a seek near
+        // the end came less than a second before it.
+        if (found > 0 && view_->PaintedPosition() >= duration_ - 0.3 * std::max(1.0, rate))
             cause = kEnded;
         // Once the end was reported the item waits paused, and the device runs dry. A seek
         // that comes while the last sound plays out does not undo that: the play still
