@@ -521,8 +521,8 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         const int found = std::max(0, Underruns(logMark));
         // The device runs dry once the item's last sound has played, and the end reaches
         // the soak (Playing) a little later: an underrun whose picture stood within the
-        // last 0.3 s of playing time before the end is the end's, also when a seek near
-        // the end came less than a second before it.
+        // last 0.3 s of playing time before the end is the end's, whatever step came
+        // less than a second before it (a seek near the end runs into it at 4x).
         if (found > 0 && view_->PaintedPosition() >= duration_ - 0.3 * std::max(1.0, rate))
             cause = kEnded;
         // Once the end was reported the item waits paused, and the device runs dry. A seek
@@ -620,7 +620,7 @@ int EngineBench::Soak(int minutes, unsigned seed) {
         } else {
             const bool inStep = stretchClock.elapsed() < 1000;
             Idle(100);
-            count(ended > 0 ? kEnded : inStep ? step : kPlaying);
+            count(inStep ? step : kPlaying);
         }
     }
     closeStretch();
