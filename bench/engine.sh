@@ -172,7 +172,8 @@ fi
 SOAK_MINUTES="${ORV_SOAK_MINUTES:-20}"
 [[ "$QUICK" == --quick ]] && SOAK_MINUTES=2
 echo "-- soak: $SOAK_MINUTES min at 4x with seeks, rate changes and pauses" >&2
-"${OURS[@]}" --soak "$SOAK_MINUTES" --seed "${ORV_SOAK_SEED:-7}" "$VELQ" >"$WORK/soak.out" \
+# Traced, so that a run's underruns can be told apart afterwards (where and after what).
+ORV_SOAK_TRACE=1 "${OURS[@]}" --soak "$SOAK_MINUTES" --seed "${ORV_SOAK_SEED:-7}" "$VELQ" >"$WORK/soak.out" \
     2>"$WORK/soak.err" || echo "engine.sh: the soak reported errors" >&2
 grep -v '^= ' "$WORK/soak.out" >&2 || true
 grep '^= ' "$WORK/soak.out" | while read -r _ k v; do put "ours.$k" "$v"; done
