@@ -34,7 +34,7 @@ void VideoPath::Free() {
     overlay_.reset();
     overlaySecond_ = -1;
     mayLeaveOut_ = false;
-    decodedCount_ = 0;
+    skipper_.Reset();
 }
 
 int VideoPath::Width() const {
@@ -77,6 +77,7 @@ void VideoPath::Build(const AVStream& stream, std::shared_ptr<const VideoOverlay
     decoder_->thread_count = 1;
     decoder_->thread_type = FF_THREAD_FRAME;
     if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(Err::kVideoDecoderOpen, r);
+    skipper_.Setup(*stream.codecpar, stream.start_time, stream.duration, timeBase_);
     decoded_ = av_frame_alloc();
     overlayFrame_ = av_frame_alloc();
     if (!decoded_ || !overlayFrame_) Fail(Err::kVideoDecoderOpen, AVERROR(ENOMEM));
@@ -120,11 +121,14 @@ void VideoPath::Resize(int width, int height) {
 
 void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     if (!Ready()) return;
+    // A picture that nothing is predicted from and that the rate drops anyway is not
+    // decoded at all: at 4x that saves about a third of a lecture's decoding.
+    if (skipper_.LeaveOut(packet, rate, player_.Flushed())) return;
     if (avcodec_send_packet(decoder_, &packet) < 0) return;
+    skipper_.Sent(packet);
     if (avcodec_receive_frame(decoder_, decoded_) < 0) return;
 
-    const double n = decodedCount_;
-    decodedCount_ = n + 1;
+    const double n = skipper_.Number(*decoded_);
     if (!Keep(n, rate, player_.Flushed(), player_.Count())) {
         av_frame_unref(decoded_);
         return;
@@ -163,6 +167,6 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
 }
 
 void VideoPath::Flush() {
-    decodedCount_ = 0;
+    skipper_.Flush();
     if (decoder_) avcodec_flush_buffers(decoder_);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "media/FrameSkipper.h"
 #include "media/VideoGraph.h"
 
 #include <memory>
@@ -77,5 +78,6 @@ private:
     // in front of it: only then does leaving the overlay out give the same pictures.
     bool mayLeaveOut_ = false;
     AVRational timeBase_{1, 1};
-    double decodedCount_ = 0; // pictures decoded since the set-up or the last flush
+    // Counts the pictures since the set-up or the last flush, decoded or left out.
+    FrameSkipper skipper_;
 };

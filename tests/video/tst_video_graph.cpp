@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "media/EX.h"
+#include "media/FrameSkipper.h"
 #include "media/PictureBox.h"
 #include "media/Player.h"
 #include "media/ScalerPath.h"
@@ -7,9 +8,11 @@
 #include "media/VideoOverlay.h"
 #include "media/VideoPath.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -71,6 +74,58 @@ class TestVideoGraph : public QObject {
         return outs;
     }
 
+    // The pictures kept at rate, as VideoPath keeps them (one picture taken out after each
+    // packet, nothing taken out after the last), from a queue that never starves: each as
+    // its timestamp and bytes. With skip, the pictures the FrameSkipper leaves out are
+    // never decoded. Halfway through, the play seeks back to 1 s. left: packets left out.
+    static QList<QByteArray> Kept(const QString& mp4, double rate, bool skip, int* left) {
+        QList<QByteArray> kept;
+        *left = 0;
+        AVFormatContext* fc = nullptr;
+        if (avformat_open_input(&fc, mp4.toUtf8().constData(), nullptr, nullptr) < 0) return {};
+        avformat_find_stream_info(fc, nullptr);
+        const AVStream* stream = fc->streams[0];
+        AVCodecContext* c = avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id));
+        avcodec_parameters_to_context(c, stream->codecpar);
+        c->thread_count = 1;
+        avcodec_open2(c, c->codec, nullptr);
+        FrameSkipper skipper;
+        skipper.Setup(*stream->codecpar, stream->start_time, stream->duration, stream->time_base);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* picture = av_frame_alloc();
+        int packets = 0;
+        bool sought = false;
+        while (av_read_frame(fc, packet) >= 0) {
+            if (!sought && ++packets == 60) {
+                sought = true;
+                av_packet_unref(packet);
+                av_seek_frame(fc, 0, av_rescale_q(1, {1, 1}, stream->time_base),
+                              AVSEEK_FLAG_BACKWARD);
+                avcodec_flush_buffers(c);
+                skipper.Flush();
+                kept.append("seek");
+                continue;
+            }
+            if (skip && skipper.LeaveOut(*packet, rate, false)) {
+                ++*left;
+            } else if (avcodec_send_packet(c, packet) >= 0) {
+                skipper.Sent(*packet);
+                if (avcodec_receive_frame(c, picture) >= 0) {
+                    if (VideoPath::Keep(skipper.Number(*picture), rate, false, INT_MAX))
+                        kept.append(QByteArray::number(qint64(picture->pts)) + ' ' +
+                                    Bytes(picture));
+                    av_frame_unref(picture);
+                }
+            }
+            av_packet_unref(packet);
+        }
+        av_frame_free(&picture);
+        av_packet_free(&packet);
+        avcodec_free_context(&c);
+        avformat_close_input(&fc);
+        return kept;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         decoder_ = avcodec_alloc_context3(nullptr);
@@ -127,6 +182,90 @@ private Q_SLOTS:
         for (int n = 0; n < kept.size(); ++n)
             got += VideoPath::Keep(n, rate, flushed, queued) ? '1' : '0';
         QCOMPARE(got, kept);
+    }
+
+    // Leaving out the non-reference pictures that the rate drops anyway keeps every
+    // picture that is shown, byte for byte, across a seek and up to the end.
+    void skippedPicturesChangeNothing_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("leavesOut"); // with this clip's order of pictures
+        QTest::newRow("1.5") << 1.5 << true;
+        QTest::newRow("2") << 2.0 << false; // its non-reference pictures are the ones kept
+        QTest::newRow("3") << 3.0 << true;
+        QTest::newRow("4") << 4.0 << true;
+        QTest::newRow("1") << 1.0 << false;
+    }
+    void skippedPicturesChangeNothing() {
+        QFETCH(double, rate);
+        QFETCH(bool, leavesOut);
+        // 124 pictures, three B pictures (two of them non-reference) after each other one:
+        // at this length the pictures the decoder still holds at the end differ once
+        // pictures are left out, and only decoding the whole last second keeps 4x's last
+        // picture.
+        static QTemporaryDir dir;
+        const QString mp4 = dir.filePath("b.mp4");
+        if (!QFile::exists(mp4))
+            QCOMPARE(QProcess::execute("ffmpeg",
+                                       {"-v", "error", "-f", "lavfi", "-i",
+                                        "testsrc2=s=320x180:r=30", "-frames:v", "124", "-c:v", "libx264",
+                                        "-bf", "3", "-x264-params", "b-pyramid=normal:b-adapt=0",
+                                        "-g", "30", "-pix_fmt", "yuv420p", mp4}),
+                     0);
+        int left = 0, none = 0;
+        const QList<QByteArray> plain = Kept(mp4, rate, false, &none);
+        const QList<QByteArray> skipping = Kept(mp4, rate, true, &left);
+        QCOMPARE(none, 0);
+        QVERIFY(plain.size() > 40 / rate);
+        QCOMPARE(left > 0, leavesOut);
+        // Up to the seek, the run that left pictures out may lack the last kept ones: the
+        // decoder still held them when the seek came, behind every picture the Player
+        // holds, which the seek drops as well; they are never shown either way.
+        const int seekPlain = plain.indexOf("seek"), seekSkipping = skipping.indexOf("seek");
+        QVERIFY(seekPlain > 0 && seekSkipping > 0);
+        QVERIFY2(seekPlain - seekSkipping >= 0 && seekPlain - seekSkipping <= 2,
+                 qPrintable(QString("%1 pictures before the seek, against %2")
+                                .arg(seekSkipping)
+                                .arg(seekPlain)));
+        QCOMPARE(skipping.size() - seekSkipping, plain.size() - seekPlain);
+        for (int i = 0; i < skipping.size(); ++i) {
+            const int j = i < seekSkipping ? i : i - seekSkipping + seekPlain;
+            QVERIFY2(skipping[i] == plain[j], qPrintable(QString("picture %1 differs").arg(i)));
+        }
+    }
+
+    // Length-prefixed units: only slices of a non-reference picture (with delimiters or
+    // filler) may be left out; anything the decoder reads, or cannot read, goes to it.
+    void nonReference_data() {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<int>("lengthSize");
+        QTest::addColumn<bool>("nonReference");
+        const QByteArray slice0("\x00\x00\x00\x03\x01\x9a\x42", 7);  // nal_ref_idc 0
+        const QByteArray slice2("\x00\x00\x00\x03\x41\x9a\x42", 7);  // nal_ref_idc 2
+        const QByteArray idr("\x00\x00\x00\x03\x65\x88\x80", 7);
+        const QByteArray aud("\x00\x00\x00\x02\x09\xf0", 6);
+        const QByteArray sei("\x00\x00\x00\x03\x06\x05\x01", 7);
+        QTest::newRow("non-reference slice") << slice0 << 4 << true;
+        QTest::newRow("delimiter, slice") << aud + slice0 << 4 << true;
+        QTest::newRow("two slices") << slice0 + slice0 << 4 << true;
+        QTest::newRow("2-byte lengths") << QByteArray("\x00\x03\x01\x9a\x42", 5) << 2 << true;
+        QTest::newRow("reference slice") << slice2 << 4 << false;
+        QTest::newRow("one reference slice") << slice0 + slice2 << 4 << false;
+        QTest::newRow("IDR") << idr << 4 << false;
+        QTest::newRow("SEI, slice") << sei + slice0 << 4 << false;
+        QTest::newRow("delimiter only") << aud << 4 << false;
+        QTest::newRow("length past the end") << QByteArray("\x00\x00\x00\x09\x01\x9a", 6) << 4 << false;
+        QTest::newRow("cut length") << slice0 + QByteArray("\x00\x00", 2) << 4 << false;
+        QTest::newRow("zero length") << QByteArray("\x00\x00\x00\x00", 4) + slice0 << 4 << false;
+        QTest::newRow("forbidden bit") << QByteArray("\x00\x00\x00\x03\x81\x9a\x42", 7) << 4 << false;
+        QTest::newRow("start codes") << QByteArray("\x00\x00\x01\x01\x9a\x42", 6) << 4 << false;
+    }
+    void nonReference() {
+        QFETCH(QByteArray, packet);
+        QFETCH(int, lengthSize);
+        QFETCH(bool, nonReference);
+        QCOMPARE(FrameSkipper::NonReference(reinterpret_cast<const uint8_t*>(packet.constData()),
+                                            packet.size(), lengthSize),
+                 nonReference);
     }
 
     // 1280x720 into a 1920x1200 view: RGB at 1920x1080 with the colours kept.
