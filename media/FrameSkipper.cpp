@@ -10,6 +10,10 @@ extern "C" {
 }
 
 namespace {
+// An H.264 decoder holds at most 16 pictures; more sent and not out means one that gives
+// nothing back (broken input), and counting them for every packet would only grow.
+constexpr size_t kMaxHeld = 32;
+
 int64_t Timestamp(const AVFrame& picture) {
     return picture.best_effort_timestamp != AV_NOPTS_VALUE ? picture.best_effort_timestamp
                                                            : picture.pts;
@@ -30,7 +34,11 @@ void FrameSkipper::Setup(const AVCodecParameters& codec, int64_t start, int64_t 
     lengthSize_ = (codec.extradata[4] & 3) + 1;
     if (lengthSize_ == 3 || duration <= 0 || timeBase.num <= 0 || timeBase.den <= 0) return;
     if (start == AV_NOPTS_VALUE) start = 0;
-    end_ = start + duration - av_rescale_q(1, AVRational{1, 1}, timeBase);
+    // The file's own figures: a nonsense duration leaves skipping off rather than overflow.
+    int64_t last = 0;
+    if (__builtin_add_overflow(start, duration, &last) ||
+        __builtin_sub_overflow(last, av_rescale_q(1, AVRational{1, 1}, timeBase), &end_))
+        return;
     on_ = true;
 }
 
@@ -58,7 +66,12 @@ bool FrameSkipper::LeaveOut(const AVPacket& packet, double rate, bool flushed) {
 }
 
 void FrameSkipper::Sent(const AVPacket& packet) {
-    if (on_ && packet.pts != AV_NOPTS_VALUE) pending_.push_back(packet.pts);
+    if (!on_ || packet.pts == AV_NOPTS_VALUE) return;
+    pending_.push_back(packet.pts);
+    if (pending_.size() > kMaxHeld) {
+        on_ = false;
+        pending_.clear();
+    }
 }
 
 double FrameSkipper::Number(const AVFrame& picture) {

@@ -233,6 +233,65 @@ private Q_SLOTS:
         }
     }
 
+    // When the skipper may leave a non-reference picture out at all: a picture numbered 1
+    // at 4x is one the rule drops (the one numbered 0 went to the decoder).
+    void leaveOut_data() {
+        QTest::addColumn<QByteArray>("extradata");
+        QTest::addColumn<qint64>("duration"); // in 1/1000 s
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("flushed");
+        QTest::addColumn<qint64>("pts");
+        QTest::addColumn<int>("nothingBack"); // packets sent before that gave nothing back
+        QTest::addColumn<bool>("leftOut");
+        const QByteArray avcc("\x01\x64\x00\x1f\xff\xe1\x00", 7);
+        QTest::newRow("dropped anyway") << avcc << qint64(60000) << 4.0 << false << qint64(33) << 0 << true;
+        QTest::newRow("rate 1") << avcc << qint64(60000) << 1.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("after a seek") << avcc << qint64(60000) << 4.0 << true << qint64(33) << 0 << false;
+        QTest::newRow("last second") << avcc << qint64(1030) << 4.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("no timestamp") << avcc << qint64(60000) << 4.0 << false << qint64(AV_NOPTS_VALUE) << 0 << false;
+        QTest::newRow("start codes") << QByteArray("\x00\x00\x00\x01\x67\x64\x00", 7) << qint64(60000) << 4.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("nonsense duration") << avcc << qint64(INT64_MAX) << 4.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("decoder gives nothing") << avcc << qint64(60000) << 4.0 << false << qint64(3300) << 40 << false;
+        QTest::newRow("holds a few") << avcc << qint64(60000) << 4.0 << false << qint64(3300) << 10 << true;
+    }
+    void leaveOut() {
+        QFETCH(QByteArray, extradata);
+        QFETCH(qint64, duration);
+        QFETCH(double, rate);
+        QFETCH(bool, flushed);
+        QFETCH(qint64, pts);
+        QFETCH(int, nothingBack);
+        QFETCH(bool, leftOut);
+        AVCodecParameters* codec = avcodec_parameters_alloc();
+        codec->codec_id = AV_CODEC_ID_H264;
+        codec->extradata = static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + 64));
+        memcpy(codec->extradata, extradata.constData(), size_t(extradata.size()));
+        codec->extradata_size = extradata.size();
+        FrameSkipper skipper;
+        // The stream starts at 1 ms, so that the nonsense duration runs past the largest
+        // timestamp.
+        skipper.Setup(*codec, 1, duration, AVRational{1, 1000});
+        avcodec_parameters_free(&codec);
+        QByteArray nonReference("\x00\x00\x00\x03\x01\x9a\x42", 7);
+        AVPacket* packet = av_packet_alloc();
+        packet->data = reinterpret_cast<uint8_t*>(nonReference.data());
+        packet->size = nonReference.size();
+        // Picture 0 came out; later ones went in and gave nothing back.
+        AVFrame* first = av_frame_alloc();
+        first->pts = first->best_effort_timestamp = 0;
+        packet->pts = 0;
+        skipper.Sent(*packet);
+        QCOMPARE(skipper.Number(*first), 0.0);
+        av_frame_free(&first);
+        for (int i = 0; i < nothingBack; ++i) {
+            packet->pts = 3333 + i;
+            skipper.Sent(*packet);
+        }
+        packet->pts = pts;
+        QCOMPARE(skipper.LeaveOut(*packet, rate, flushed), leftOut);
+        av_packet_free(&packet);
+    }
+
     // Length-prefixed units: only slices of a non-reference picture (with delimiters or
     // filler) may be left out; anything the decoder reads, or cannot read, goes to it.
     void nonReference_data() {
