@@ -14,6 +14,10 @@ namespace {
 // nothing back (broken input), and counting them for every packet would only grow.
 constexpr size_t kMaxHeld = 32;
 
+int Before(const std::vector<int64_t>& stamps, int64_t ts) {
+    return int(std::count_if(stamps.begin(), stamps.end(), [ts](int64_t t) { return t < ts; }));
+}
+
 int64_t Timestamp(const AVFrame& picture) {
     return picture.best_effort_timestamp != AV_NOPTS_VALUE ? picture.best_effort_timestamp
                                                            : picture.pts;
@@ -54,11 +58,7 @@ bool FrameSkipper::LeaveOut(const AVPacket& packet, double rate, bool flushed) {
     if (!NonReference(packet.data, packet.size, lengthSize_)) return false;
     // Its number: what came out, what is still in the decoder and what was left out, as
     // far as it is shown before this one.
-    double n = count_;
-    for (int64_t t : pending_)
-        n += t < packet.pts ? 1 : 0;
-    for (int64_t t : skipped_)
-        n += t < packet.pts ? 1 : 0;
+    const double n = count_ + Before(pending_, packet.pts) + Before(skipped_, packet.pts);
     if (VideoPath::Keep(n, rate, false, INT_MAX)) return false;
     skipped_.push_back(packet.pts);
     lastSkipped_ = packet.pts;
@@ -80,9 +80,10 @@ double FrameSkipper::Number(const AVFrame& picture) {
     if (picture.interlaced_frame) on_ = false;
     const int64_t ts = Timestamp(picture);
     if (ts != AV_NOPTS_VALUE && !(pending_.empty() && skipped_.empty())) {
-        const auto before = [ts](int64_t t) { return t < ts; };
-        n += double(std::count_if(skipped_.begin(), skipped_.end(), before));
-        skipped_.erase(std::remove_if(skipped_.begin(), skipped_.end(), before), skipped_.end());
+        const auto counted =
+            std::remove_if(skipped_.begin(), skipped_.end(), [ts](int64_t t) { return t < ts; });
+        n += double(skipped_.end() - counted);
+        skipped_.erase(counted, skipped_.end());
         // This picture's own packet, and any sent before it that never came out (broken
         // input) and no longer can.
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(),

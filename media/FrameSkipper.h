@@ -19,8 +19,9 @@ struct AVPacket;
 // Skipping stays off where that cannot be foreseen: packets whose units cannot be read
 // (not length-prefixed), units the decoder must see (parameter sets, SEI), packets without
 // a timestamp, interlaced pictures, a stream that sends a picture shown before one already
-// left out, a decoder that gives nothing back, and the item's last second (whatever the decoder still holds at the end is
-// never shown, and must be what it is without skipping). Decoder thread only.
+// left out, a decoder that gives nothing back, and the item's last second (whatever the
+// decoder still holds at the end is never shown, and must be what it is without
+// skipping). Decoder thread only.
 class FrameSkipper final {
 public:
     // For the stream's codec set-up, duration and start (in the time base's units).
