@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QObject>
 #include <QThread>
+#include <future>
 #include <memory>
 
 class Downloader;
@@ -75,6 +76,7 @@ Q_SIGNALS:
 
 private:
     // --- interface thread only.
+    std::future<void> scalerChosen_; // the scaler path's measurement, on a worker
     QDir folder_;
     std::shared_ptr<const VideoOverlay> overlay_;
     PictureBox pictures_;
