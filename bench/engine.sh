@@ -17,7 +17,10 @@ QUICK="${2:-}"
 if [[ "${ORV_BENCH_INSIDE:-}" != 1 ]]; then
     bash bench/make-content.sh "$BUILD_DIR"
     mkdir -p "$BUILD_DIR/bench-engine"
-    ORV_BENCH_INSIDE=1 bash tests/run-with.sh --x --pulse -- bash bench/engine.sh "$@"
+    # A session bus, as every desktop has: without one, Qt's accessibility bridge forks
+    # dbus-launch when the first window shows, a cost no desktop user pays (mpv does
+    # not use the bus).
+    ORV_BENCH_INSIDE=1 bash tests/run-with.sh --x --pulse --dbus -- bash bench/engine.sh "$@"
     python3 bench/engine_table.py "$BUILD_DIR/bench-engine/results.txt" \
         "$BUILD_DIR/bench-results.md" "$BUILD_DIR/bench-velq.txt"
     exit 0
