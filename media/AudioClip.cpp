@@ -1,8 +1,6 @@
 #include "media/AudioClip.h"
 
-#include <algorithm>
 #include <cstring>
-#include <system_error>
 
 extern "C" {
 #include <libavcodec/packet.h>
@@ -37,57 +35,23 @@ qint64 AudioClip::Start(const Reference& ref, int rate) {
     return qint64(ref.a) * rate / 2 + qint64(ref.b) * kFrameSamples;
 }
 
-void AudioClip::Begin(int rate) {
-    if (rate == rate_ && (converting_.valid() || !samples_.empty())) return;
-    // A conversion for another rate still under way ends first (the future's end waits).
-    Wait();
-    rate_ = rate;
-    ok_ = false;
-    samples_.clear();
-    if (rate <= 0) return;
-    try {
-        converting_ = std::async(std::launch::async, Convert, pcm_, rate);
-    } catch (const std::system_error&) {
-        // No thread to spare: convert here.
-        Converted c = Convert(pcm_, rate);
-        samples_ = std::move(c.samples);
-        ok_ = c.ok;
-    }
-}
-
 bool AudioClip::Prepare(int rate) {
-    Begin(rate);
-    Wait();
-    return ok_;
-}
-
-const std::vector<float>& AudioClip::Samples() {
-    Wait();
-    return samples_;
-}
-
-void AudioClip::Wait() {
-    if (!converting_.valid()) return;
-    Converted c = converting_.get();
-    samples_ = std::move(c.samples);
-    ok_ = c.ok;
-}
-
-AudioClip::Converted AudioClip::Convert(const QByteArray& pcm, int rate) {
-    Converted c;
-    c.samples.assign(size_t(rate) * 6, 0.0f);
-    const int inSamples = qMin(kSourceSamples, int(pcm.size() / 2));
+    if (rate == rate_ && !samples_.empty()) return true;
+    rate_ = rate;
+    samples_.assign(size_t(rate) * 6, 0.0f);
+    if (rate <= 0) return false;
+    const int inSamples = qMin(kSourceSamples, int(pcm_.size() / 2));
     SwrContext* swr = nullptr;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, rate, &mono, AV_SAMPLE_FMT_S16,
                             kSourceRate, 0, nullptr) < 0 ||
         swr_init(swr) < 0) {
         swr_free(&swr);
-        return c;
+        return false;
     }
-    uint8_t* out = reinterpret_cast<uint8_t*>(c.samples.data());
-    const uint8_t* in = reinterpret_cast<const uint8_t*>(pcm.constData());
-    const int room = int(c.samples.size());
+    uint8_t* out = reinterpret_cast<uint8_t*>(samples_.data());
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(pcm_.constData());
+    const int room = int(samples_.size());
     int done = swr_convert(swr, &out, room, &in, inSamples);
     if (done >= 0 && done < room) {
         uint8_t* rest = out + size_t(done) * sizeof(float);
@@ -96,18 +60,16 @@ AudioClip::Converted AudioClip::Convert(const QByteArray& pcm, int rate) {
     }
     swr_free(&swr);
     if (done < 0) {
-        std::fill(c.samples.begin(), c.samples.end(), 0.0f);
-        return c;
+        std::fill(samples_.begin(), samples_.end(), 0.0f);
+        return false;
     }
-    c.ok = true;
-    return c;
+    return true;
 }
 
-bool AudioClip::Fill(const Reference& ref, const AVFrame& like, AVFrame* frame) {
+bool AudioClip::Fill(const Reference& ref, const AVFrame& like, AVFrame* frame) const {
     if (like.format != AV_SAMPLE_FMT_FLTP || like.sample_rate <= 0 ||
         like.ch_layout.nb_channels <= 0)
         return false;
-    Wait();
     const qint64 start = Start(ref, like.sample_rate);
     if (start + kFrameSamples > qint64(samples_.size())) return false;
 

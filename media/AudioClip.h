@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <future>
 #include <vector>
 
 struct AVFrame;
@@ -10,8 +9,6 @@ struct AVPacket;
 // to it instead of carrying sound of their own. The clip is converted to float mono at the
 // item's sample rate, into a 6-second buffer whose last second is silence; the conversion
 // is redone only when the rate changes, since it is the same for every item of that rate.
-// It takes longer than the rest of a play's set-up, so it runs on a worker of its own and
-// the owner's thread waits for it only when it first needs the samples.
 class AudioClip final {
 public:
     static constexpr int kSourceRate = 8000;
@@ -32,36 +29,20 @@ public:
     // First sample of a reference at the given frame rate: a half-seconds plus b blocks.
     static qint64 Start(const Reference& ref, int rate);
 
-    // Starts converting the clip for rate unless it already is (or is being) converted
-    // for it, and returns at once.
-    void Begin(int rate);
-    // Converts the clip for rate unless it already is, and waits for it. False when the
-    // resampler fails; the buffer is then silent.
+    // Converts the clip for rate unless it already is. False when the resampler fails;
+    // the buffer is then silent.
     bool Prepare(int rate);
     int Rate() const { return rate_; }
-    // Waits for a conversion under way.
-    const std::vector<float>& Samples();
+    const std::vector<float>& Samples() const { return samples_; }
 
     // Fills frame with the 1 024 referenced samples, taking format, rate, layout and
     // timestamp from like (the last decoded frame). The samples go into the first two
     // planes, any further ones are silent. False, and frame untouched, when like holds
     // no decoded sound yet, is not planar float, or the block lies outside the buffer.
-    // Waits for a conversion under way.
-    bool Fill(const Reference& ref, const AVFrame& like, AVFrame* frame);
+    bool Fill(const Reference& ref, const AVFrame& like, AVFrame* frame) const;
 
 private:
-    struct Converted {
-        std::vector<float> samples;
-        bool ok = false;
-    };
-    static Converted Convert(const QByteArray& pcm, int rate);
-    void Wait();
-
-    // --- the owner's thread only; the worker gets its own copy of the clip and hands
-    // its result over through the future.
     QByteArray pcm_;
     int rate_ = 0;
-    bool ok_ = false;
     std::vector<float> samples_;
-    std::future<Converted> converting_;
 };

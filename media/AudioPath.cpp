@@ -44,7 +44,7 @@ void AudioPath::Setup(const AVStream& stream, double tempo, double volume,
     like_ = av_frame_alloc();
     clipFrame_ = av_frame_alloc();
 
-    clip_.Begin(decoder_->sample_rate);
+    clip_.Prepare(decoder_->sample_rate);
 
     AudioFormat output;
     graph_.Build(*decoder_, stream.time_base, tempo, volume, [&] {

@@ -4,20 +4,10 @@
 #include "media/MediaFetcher.h"
 #include "media/PlayRoutine.h"
 #include "media/Player.h"
-#include "media/ScalerPath.h"
 
 #include <QMutexLocker>
-#include <system_error>
 
 Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher, QObject* parent) : QObject(parent) {
-    // The scaler's code path is measured once a process. Measured now, while the window
-    // comes up, it no longer delays the first picture; a play that comes sooner waits for
-    // it in ScalerPath::Choose.
-    try {
-        scalerChosen_ = std::async(std::launch::async, &ScalerPath::Choose);
-    } catch (const std::system_error&) {
-        // No thread to spare: the first play measures it.
-    }
     // Until something else is set, the overlay leaves the pictures as they are.
     overlay_ = VideoOverlay::Transparent();
     player_ = std::make_unique<Player>(pictures_);

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QObject>
 #include <QThread>
-#include <future>
 #include <memory>
 
 class Downloader;
@@ -76,7 +75,6 @@ Q_SIGNALS:
 
 private:
     // --- interface thread only.
-    std::future<void> scalerChosen_; // the scaler path's measurement, on a worker
     QDir folder_;
     std::shared_ptr<const VideoOverlay> overlay_;
     PictureBox pictures_;

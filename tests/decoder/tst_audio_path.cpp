@@ -215,44 +215,6 @@ private Q_SLOTS:
         av_frame_free(&out);
     }
 
-    // The conversion runs on a worker from Begin: the first use waits for it and sees the
-    // same samples as a conversion waited for at once, for the last rate begun.
-    void clipOnWorker_data() {
-        QTest::addColumn<QVector<int>>("begun");
-        QTest::addColumn<int>("rate"); // 0: nothing to fill
-        QTest::newRow("begun, then used") << QVector<int>{48000} << 48000;
-        QTest::newRow("begun twice") << QVector<int>{44100, 44100} << 44100;
-        QTest::newRow("rate changed before done") << QVector<int>{44100, 48000} << 48000;
-        QTest::newRow("rate changed back") << QVector<int>{48000, 22050, 48000} << 48000;
-        QTest::newRow("no rate") << QVector<int>{0} << 0;
-    }
-    void clipOnWorker() {
-        QFETCH(QVector<int>, begun);
-        QFETCH(int, rate);
-        AudioClip clip(ClipPcm());
-        for (int r : begun)
-            clip.Begin(r);
-        QCOMPARE(clip.Rate(), begun.last());
-        AVFrame* like = Sine(rate > 0 ? rate : 48000, 1024, 1000, 0);
-        AVFrame* out = av_frame_alloc();
-        // Used straight after Begin, as a play's first clip reference may be.
-        QCOMPARE(clip.Fill({1, 2}, *like, out), rate > 0);
-        if (rate > 0) {
-            AudioClip now(ClipPcm());
-            QVERIFY(now.Prepare(rate));
-            QCOMPARE(clip.Samples().size(), now.Samples().size());
-            QVERIFY(std::memcmp(clip.Samples().data(), now.Samples().data(),
-                                now.Samples().size() * sizeof(float)) == 0);
-            const qint64 start = AudioClip::Start({1, 2}, rate);
-            QVERIFY(std::memcmp(out->data[0], now.Samples().data() + start, 4096) == 0);
-        } else {
-            QVERIFY(clip.Samples().empty());
-            QVERIFY(!clip.Prepare(0));
-        }
-        av_frame_free(&like);
-        av_frame_free(&out);
-    }
-
     void graphRuns() {
         const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
         AVCodecContext* dec = avcodec_alloc_context3(codec);
