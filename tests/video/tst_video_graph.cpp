@@ -264,7 +264,8 @@ private Q_SLOTS:
         QFETCH(bool, leftOut);
         AVCodecParameters* codec = avcodec_parameters_alloc();
         codec->codec_id = AV_CODEC_ID_H264;
-        codec->extradata = static_cast<uint8_t*>(av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+        codec->extradata = static_cast<uint8_t*>(
+            av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
         memcpy(codec->extradata, extradata.constData(), size_t(extradata.size()));
         codec->extradata_size = extradata.size();
         FrameSkipper skipper;
