@@ -143,6 +143,8 @@ for i in $(seq 1 $((repeats + 2))); do
 done
 "${OURS[@]}" --first "$VELQ" >"$WORK/first.out" 2>"$WORK/first.err" || true
 grep '^= ' "$WORK/first.out" | while read -r _ k v; do put "ours_first.in.$k" "$v"; done
+"${OURS[@]}" --with-gl --first "$VELQ" >"$WORK/first_gl.out" 2>"$WORK/first_gl.err" || true
+grep '^= ' "$WORK/first_gl.out" | while read -r _ k v; do put "ours_first_gl.in.$k" "$v"; done
 
 echo "-- ours: index, open and step seeks (1080p and 720p)" >&2
 for item in 1080:"$VELQ" 720:"$VELQ720"; do

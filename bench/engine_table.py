@@ -157,6 +157,10 @@ def main():
     row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
     row("  the same with OpenGL loaded, as the app's window does, ms",
         median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv, "<= 0.4 x mpv", 0.4)
+    row("    of it: process start to window shown (OpenGL loads here), ms",
+        r.get("ours_first_gl.in.first_window_ms"))
+    row("    of it: play to first painted picture, ms",
+        r.get("ours_first_gl.in.first_from_play_ms"))
     row("  floor: our process starting Qt on the display and ending, nothing played, ms",
         median_of(r, "ours_floor"), "mpv --version", median_of(r, "mpv_floor"))
     for tag in ("1080", "720"):
