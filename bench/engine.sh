@@ -50,6 +50,8 @@ calc() { awk "BEGIN { print $* }"; }
 ticks() { # CPU ticks of a process so far (0 when unknown)
     if [[ -n "$1" && -r /proc/$1/stat ]]; then awk '{print $14 + $15}' "/proc/$1/stat"; else echo 0; fi
 }
+# put_figures FILE PREFIX: records each "= key value" line of FILE as PREFIXkey
+put_figures() { grep '^= ' "$1" | while read -r _ k v; do put "$2$k" "$v"; done; }
 log_size() { stat -c %s "$PULSE_LOG" 2>/dev/null || echo 0; }
 underruns_since() { tail -c +"$(($1 + 1))" "$PULSE_LOG" 2>/dev/null | grep -c "underrun of '" || true; }
 media_seconds() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1"; }
@@ -125,9 +127,9 @@ for i in $(seq 1 "$repeats"); do
     for rate in 1 2 4; do
         echo "-- ${rate}x: mpv, then ours (pass $i of $repeats)" >&2
         timed "mpv.r$rate.$i" "${MPV[@]}" --speed="$rate" "$MP4"
-        grep '^= ' "$WORK/mpv.r$rate.$i.err" | while read -r _ k v; do put "mpv.r$rate.$i.$k" "$v"; done
+        put_figures "$WORK/mpv.r$rate.$i.err" "mpv.r$rate.$i."
         timed "ours.r$rate.$i" "${OURS[@]}" --play "$rate" "$VELQ"
-        grep '^= ' "$WORK/ours.r$rate.$i.out" | while read -r _ k v; do put "ours.r$rate.$i.in.$k" "$v"; done
+        put_figures "$WORK/ours.r$rate.$i.out" "ours.r$rate.$i.in."
     done
 done
 
@@ -142,16 +144,16 @@ for i in $(seq 1 $((repeats + 2))); do
     put "mpv_floor.$i" "$(wall_ms mpv --no-config --version)"
 done
 "${OURS[@]}" --first "$VELQ" >"$WORK/first.out" 2>"$WORK/first.err" || true
-grep '^= ' "$WORK/first.out" | while read -r _ k v; do put "ours_first.in.$k" "$v"; done
+put_figures "$WORK/first.out" "ours_first.in."
 "${OURS[@]}" --with-gl --first "$VELQ" >"$WORK/first_gl.out" 2>"$WORK/first_gl.err" || true
-grep '^= ' "$WORK/first_gl.out" | while read -r _ k v; do put "ours_first_gl.in.$k" "$v"; done
+put_figures "$WORK/first_gl.out" "ours_first_gl.in."
 
 echo "-- ours: index, open and step seeks (1080p and 720p)" >&2
 for item in 1080:"$VELQ" 720:"$VELQ720"; do
     tag="${item%%:*}"
     "${OURS[@]}" --figures "${item#*:}" >"$WORK/figures$tag.out" 2>"$WORK/figures$tag.err" ||
         { echo "engine.sh: figures of $tag failed" >&2; tail -n 5 "$WORK/figures$tag.err" >&2; }
-    grep '^= ' "$WORK/figures$tag.out" | while read -r _ k v; do put "ours.p$tag.$k" "$v"; done
+    put_figures "$WORK/figures$tag.out" "ours.p$tag."
 done
 
 # Where the time goes: a sampling profile of the 1.0x and 4.0x plays, by library and by
@@ -181,4 +183,4 @@ echo "-- soak: $SOAK_MINUTES min at 4x with seeks, rate changes and pauses" >&2
 ORV_SOAK_TRACE=1 "${OURS[@]}" --soak "$SOAK_MINUTES" --seed "${ORV_SOAK_SEED:-7}" "$VELQ" >"$WORK/soak.out" \
     2>"$WORK/soak.err" || echo "engine.sh: the soak reported errors" >&2
 grep -v '^= ' "$WORK/soak.out" >&2 || true
-grep '^= ' "$WORK/soak.out" | while read -r _ k v; do put "ours.$k" "$v"; done
+put_figures "$WORK/soak.out" "ours."
