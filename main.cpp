@@ -1,6 +1,6 @@
 #include "app/Start.h"
-#include "window/Win.h"
+#include "root/Root.h"
 
 int main(int argc, char** argv) {
-    return Start::Run(argc, argv, [] { return std::make_unique<Win>(); });
+    return Start::Run(argc, argv, [] { return std::make_unique<Root>(); });
 }

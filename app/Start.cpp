@@ -16,7 +16,7 @@
 #include <QTranslator>
 #include <QWidget>
 
-int Start::Run(int argc, char** argv, const WindowFactory& makeWindow) {
+int Start::Run(int argc, char** argv, const ProgramFactory& makeProgram) {
     PrepareProcess();
     QApplication app(argc, argv);
     SetupApplication(app);
@@ -29,10 +29,10 @@ int Start::Run(int argc, char** argv, const WindowFactory& makeWindow) {
     QTranslator translator;
     InstallTranslation(translator, config);
 
-    std::unique_ptr<QWidget> win = makeWindow();
+    std::unique_ptr<QObject> program = makeProgram();
     const int result = app.exec();
-    // The window goes first, then the translator and the application object.
-    win.reset();
+    // The program's objects go first, then the translator and the application object.
+    program.reset();
     return result;
 }
 

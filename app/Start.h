@@ -6,6 +6,7 @@
 
 class Config;
 class QApplication;
+class QObject;
 class QTranslator;
 class QWidget;
 
@@ -13,11 +14,12 @@ class QWidget;
 // pieces are public so that they can be driven one by one.
 class Start final {
 public:
-    // Makes the main window once the application, database, configuration and
-    // translation are ready. Given by `main`, so that app/ needs nothing from window/.
-    using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+    // Makes the program's objects, the main window among them, once the application,
+    // database, configuration and translation are ready. Given by `main`, so that app/
+    // needs nothing from the folders above it.
+    using ProgramFactory = std::function<std::unique_ptr<QObject>()>;
 
-    static int Run(int argc, char** argv, const WindowFactory& makeWindow);
+    static int Run(int argc, char** argv, const ProgramFactory& makeProgram);
 
     // Process settings that must be made before the application object exists.
     static void PrepareProcess();

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
-        course->Load(QStringLiteral("/tmp/orv-bench-course"), info, data, {});
+        course->Load(QStringLiteral("/tmp/orv-bench-course"), info, Outline::Build(data, {}));
         QApplication::processEvents(); // polish and lay out what shows
         build.push_back(t.nsecsElapsed() / 1e6);
         // The previous outline goes (outside an event loop deferred deletes wait otherwise).

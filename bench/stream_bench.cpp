@@ -5,7 +5,7 @@
 //   stream_bench VELQ_TOOL [SECONDS]
 #include "DlServer.h"
 #include "app/Config.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"

@@ -15,9 +15,3 @@ bool CourseHost::DbError(const QSqlError&) {
 
 void CourseHost::ShowCourses() {}
 
-// Without a course server there is nobody to ask: the request fails as unreachable.
-void CourseHost::ExamWait(const QByteArray&, const std::function<void(int, int)>& done) {
-    done(1, 0);
-}
-
-void CourseHost::ExamResult(WExam*, const QByteArray&) {}

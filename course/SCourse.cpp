@@ -1,7 +1,6 @@
 #include "course/SCourse.h"
 
 #include "app/TitleMetrics.h"
-#include "course/CourseHost.h"
 #include "course/CourseJson.h"
 #include "course/WExam.h"
 #include "course/WMedia.h"
@@ -13,18 +12,15 @@
 #include <QVBoxLayout>
 
 SCourse::SCourse(QWidget* parent) : WSPane(parent) {
-    connect(BackButton(), &QPushButton::clicked, this, [this] {
-        if (CourseHost* host = CourseHost::Of(this)) host->Leave(0, 0, QString());
-    });
+    connect(BackButton(), &QPushButton::clicked, this, &SCourse::BackAsked);
 }
 
-void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const QJsonArray& data,
-                   const QStringList& passed) {
+void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const Outline& outline) {
     const QString name = CourseJson::Text(info.value(QLatin1String("name")));
     Title()->setText(TitleMetrics::Get().elidedText(name, Qt::ElideRight, 2300));
 
     folder_ = courseFolder;
-    outline_ = Outline::Build(data, passed);
+    outline_ = outline;
     rows_.clear();
     segments_.clear();
 
@@ -59,6 +55,12 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const Q
             break;
         }
         Q_ASSERT(row);
+        row->SetIndex(rows_.size());
+        connect(row, &WContent::Asked, this, &SCourse::Selected);
+        if (auto* media = qobject_cast<WMedia*>(row)) {
+            connect(media, &WMedia::DownloadAsked, this, &SCourse::DownloadAsked);
+            connect(media, &WMedia::DeleteAsked, this, &SCourse::DeleteAsked);
+        }
         rows_.append(row);
         if (segment)
             segment->Add(row);

@@ -19,10 +19,9 @@ public:
     explicit SCourse(QWidget* parent = nullptr);
 
     // Replaces the outline with the course's (folder: the course's storage folder, whose
-    // "data" subfolder holds its pictures; passed: the exams passed, as 24 hex digits)
-    // and shows the screen. Rows of the previous outline live until the event loop runs.
-    void Load(const QString& courseFolder, const QJsonObject& info, const QJsonArray& data,
-              const QStringList& passed);
+    // "data" subfolder holds its pictures) and shows the screen. Rows of the previous
+    // outline live until the event loop runs.
+    void Load(const QString& courseFolder, const QJsonObject& info, const Outline& outline);
 
     // Filters the outline: text is already in lower case, empty shows everything.
     void Search(const QString& text) override;
@@ -33,6 +32,14 @@ public:
     const QVector<WContent*>& Rows() const { return rows_; }
     const QVector<WSegment*>& Segments() const { return segments_; }
     QWidget* OutlineWidget() const { return list_; }
+
+Q_SIGNALS:
+    // What the learner asked: an item by its index into the outline, a media item's file
+    // queued or deleted, back to the courses list.
+    void Selected(int index);
+    void DownloadAsked(int index, int variant);
+    void DeleteAsked(int index);
+    void BackAsked();
 
 private:
     Outline outline_;

@@ -4,7 +4,6 @@
 #include "app/Config.h"
 #include "app/IconTable.h"
 #include "app/TitleMetrics.h"
-#include "course/CourseHost.h"
 #include "course/WExam.h"
 #include "course/WSegment.h"
 
@@ -125,10 +124,6 @@ void WContent::SetCurrent(bool on) {
     if (segment_) segment_->SetHasCurrent(on);
 }
 
-bool WContent::Closed() const {
-    return prerequisite_ && !prerequisite_->passed;
-}
-
 bool WContent::Search(const QString& text) {
     const bool found = Matches(text);
     setVisible(found);
@@ -140,5 +135,5 @@ void WContent::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WContent::Select() {
-    if (CourseHost* host = CourseHost::Of(this)) host->Select(this);
+    Q_EMIT Asked(index_);
 }

@@ -8,7 +8,8 @@ class WSegment;
 
 // An item row of the outline: number, name, duration and type icon, and the item's
 // description while it is the current item. WMedia, WText and WExam add what their kind
-// needs; the main window reads their fields and calls SetCurrent.
+// needs. A row only shows its item: it signals what the learner asked of it, and whoever
+// runs the course calls SetCurrent.
 class WContent : public WSearch {
     Q_OBJECT
 public:
@@ -28,8 +29,9 @@ public:
     // The last prerequisite exam before this item, or null.
     WExam* Prerequisite() const { return prerequisite_; }
     WSegment* Segment() const { return segment_; }
-    // Whether the item waits behind a prerequisite exam not yet passed.
-    bool Closed() const;
+    // The item's index into the outline's items.
+    int Index() const { return index_; }
+    void SetIndex(int index) { index_ = index; }
 
     // The row's labels, made on first need (see Build).
     QLabel* NameLabel();
@@ -52,11 +54,15 @@ public:
     // A description label ("desc"): links in the mark colour, mark before the text.
     static QLabel* DescriptionLabel(const QString& html, const QString& mark, QWidget* parent);
 
+Q_SIGNALS:
+    // The learner asked to open the item.
+    void Asked(int index);
+
 protected:
     WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
              QWidget* parent = nullptr);
 
-    // A left release asks the main window to open the item.
+    // A left release asks for the item.
     void mouseReleaseEvent(QMouseEvent* event) override;
     void Select();
 
@@ -70,4 +76,5 @@ private:
     QLabel* iconLabel_ = nullptr;
     QLabel* descLabel_ = nullptr;
     bool current_ = false;
+    int index_ = -1;
 };

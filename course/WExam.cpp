@@ -1,4 +1,4 @@
 #include "course/WExam.h"
 
 WExam::WExam(const Outline::Item& item, WExam* prerequisite, WSegment* segment, QWidget* parent)
-    : WContent(item, prerequisite, segment, parent), passed(item.passed) {}
+    : WContent(item, prerequisite, segment, parent) {}

@@ -3,8 +3,8 @@
 
 #include <QJsonArray>
 
-// An exam row, and the exam's state for the exam overlay: its rules, its questions, and
-// whether the enrolment has passed it or an attempt is running.
+// An exam row, with the exam's rules and questions as the document gives them. Whether it
+// is passed or an attempt runs is the open course's to say.
 class WExam final : public WContent {
     Q_OBJECT
 public:
@@ -18,9 +18,4 @@ public:
     int Wait() const { return Item().wait; }
     bool Preq() const { return Item().preq; }
     bool Online() const { return Item().online; }
-
-    // From the enrolment's passed list at first; an attempt that passes sets it.
-    bool passed;
-    // True while an attempt runs.
-    bool running = false;
 };

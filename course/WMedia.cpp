@@ -2,7 +2,6 @@
 
 #include "app/Config.h"
 #include "app/WDialog.h"
-#include "course/CourseHost.h"
 #include "course/WAction.h"
 #include "media/CacheName.h"
 
@@ -60,7 +59,7 @@ void WMedia::Menu(const QPoint& screenPos) {
     delete menu;
     if (!chosen) return;
     if (chosen == add) {
-        if (CourseHost* host = CourseHost::Of(this)) host->AddDownload(this, variant);
+        Q_EMIT DownloadAsked(Index(), variant);
     } else if (chosen == remove) {
         ConfirmDelete();
     }
@@ -74,7 +73,7 @@ void WMedia::ConfirmDelete() {
     QPointer<WMedia> self = this;
     dialog->AddButton(tr("Delete File"), [self] {
         if (!self) return;
-        if (CourseHost* host = CourseHost::Of(self)) host->DeleteMedia(self);
+        Q_EMIT self->DeleteAsked(self->Index());
     });
     dialog->exec();
 }

@@ -24,6 +24,12 @@ public:
     const QString& CourseFolder() const { return folder_; }
     SCourse* Course() const { return course_; }
 
+Q_SIGNALS:
+    // The learner asked to queue the file (variant 1: low-complexity) or to delete it.
+    void DownloadAsked(int index, int variant);
+    void DeleteAsked(int index);
+
+public:
     // The variant the learner's setting picks for this item (1: low-complexity) and the
     // path of its cache file.
     int Variant() const;

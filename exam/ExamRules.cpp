@@ -48,19 +48,3 @@ qint64 ExamRules::Remaining(int waitMinutes, qint64 failedAt, qint64 now) {
     const qint64 wait = qint64(waitMinutes) * 60;
     return std::min(wait + failedAt - now, wait);
 }
-
-qint64 ExamRules::FailedAt(const QByteArray& exam) {
-    QSqlQuery read;
-    read.prepare(QStringLiteral("SELECT num FROM metas WHERE id = ? AND key = 0"));
-    read.addBindValue(exam);
-    if (!read.exec() || !read.next()) return 0;
-    return read.value(0).toLongLong();
-}
-
-bool ExamRules::SetFailedAt(const QByteArray& exam, qint64 seconds) {
-    QSqlQuery store;
-    store.prepare(QStringLiteral("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)"));
-    store.addBindValue(exam);
-    store.addBindValue(seconds);
-    return store.exec();
-}

@@ -29,8 +29,4 @@ public:
     // Seconds of the retake wait still to run at now, from the stored failure time. A
     // clock set back before the failure cannot stretch the wait past the exam's own.
     static qint64 Remaining(int waitMinutes, qint64 failedAt, qint64 now);
-    // The stored failure time of an exam (seconds since 1970), 0 when none is stored.
-    static qint64 FailedAt(const QByteArray& exam);
-    // Stores it; false when the database refused.
-    static bool SetFailedAt(const QByteArray& exam, qint64 seconds);
 };

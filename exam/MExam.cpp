@@ -1,12 +1,12 @@
 #include "exam/MExam.h"
 
-#include "course/CourseHost.h"
-#include "course/WExam.h"
 #include "exam/BLoad.h"
 #include "exam/ExamClock.h"
 #include "exam/ExamRules.h"
+#include "library/ProgressStore.h"
 #include "exam/WQuestion.h"
 #include "overlays/WLoad.h"
+#include "session/OpenCourse.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -40,7 +40,7 @@ QLabel* HiddenLabel(const QString& name, const QString& text, QWidget* parent) {
 }
 } // namespace
 
-MExam::MExam(QWidget* parent) : QScrollArea(parent) {
+MExam::MExam(OpenCourse* course, QWidget* parent) : QScrollArea(parent), course_(course) {
     setObjectName(QStringLiteral("exam"));
     setStyleSheet(QStringLiteral("QScrollArea {background: #FFF}QScrollBar::handle {background: #61D}"));
     setFrameShape(QFrame::NoFrame);
@@ -57,28 +57,40 @@ MExam::MExam(QWidget* parent) : QScrollArea(parent) {
     clock_->setFixedHeight(34);
     clock_->setContentsMargins(15, 0, 15, 0);
     clock_->hide();
+    // A new outline: the exam shown belongs to the course that was open before.
+    connect(course_, &OpenCourse::Opened, this, [this] {
+        index_ = -1;
+        examId_.clear();
+    });
+}
+
+const Outline::Item* MExam::Exam() const {
+    const Outline::Item* item = course_->Item(index_);
+    return item && item->id == examId_ ? item : nullptr;
 }
 
 void MExam::SetImageFolder(const QString& folder) {
     images_.setPath(folder);
 }
 
-void MExam::Show(WExam* exam) {
-    if (!exam) return;
-    if (exam == exam_ && content_) {
+void MExam::Show(int index) {
+    const Outline::Item* exam = course_->Item(index);
+    if (!exam || exam->kind != Outline::kExam) return;
+    if (index == index_ && exam->id == examId_ && content_) {
         ClearAnswers();
         show();
         return;
     }
     clock_->hide();
     if (content_) content_->deleteLater();
-    exam_ = exam;
+    index_ = index;
+    examId_ = exam->id;
     ++generation_;
     Build();
     show();
     clock_->raise();
 
-    const qint64 remaining = ExamRules::Remaining(exam->Wait(), ExamRules::FailedAt(exam->Id()), Now());
+    const qint64 remaining = ExamRules::Remaining(exam->wait, ProgressStore::FailedAt(exam->id), Now());
     if (remaining < 1)
         start_->show();
     else
@@ -100,7 +112,7 @@ void MExam::Build() {
     // The name is plain text: escaped, it cannot turn into markup.
     auto* title = new QLabel(QStringLiteral("<div style='font-size: 18px; font-weight: bold; "
                                             "text-align: center'>") +
-                                 exam_->Name().toLower().toHtmlEscaped() + QStringLiteral("</div>"),
+                                 Exam()->name.toLower().toHtmlEscaped() + QStringLiteral("</div>"),
                              head);
     title->setWordWrap(true);
     headLayout->addWidget(title);
@@ -121,7 +133,7 @@ void MExam::Build() {
     questions->setContentsMargins(0, 0, 0, 0);
     questions->setSpacing(0);
     questions_.clear();
-    const QJsonArray& array = exam_->Questions();
+    const QJsonArray& array = Exam()->questions;
     for (int i = 0; i < array.size(); ++i) {
         auto* question = new WQuestion(i + 1, array.at(i).toObject(), images_, questionsBlock_);
         // The first question has no dotted line above it.
@@ -163,45 +175,44 @@ void MExam::Build() {
 QString MExam::Features() const {
     const QString plain = QStringLiteral("<span style='white-space: nowrap'>");
     QStringList texts;
-    if (exam_->passed)
+    const Outline::Item& exam = *Exam();
+    if (exam.passed)
         texts << QStringLiteral("<span style='white-space: nowrap; color: #098;'>") + QChar(0xE004) +
                      QStringLiteral(" گذرانده شده</span>");
-    if (exam_->Preq())
+    if (exam.preq)
         texts << QStringLiteral("<span style='white-space: nowrap; color: #B05;'>") + QChar(0xE001) +
                      QStringLiteral(" پیش نیاز مطالب بعدی</span>");
-    if (exam_->Mark() != 0)
+    if (exam.mark != 0)
         texts << plain + QChar(0xE002) +
-                     QStringLiteral(" حداقل درصد صحیح: %1</span>").arg(exam_->Mark());
-    if (exam_->Minutes() != 0)
+                     QStringLiteral(" حداقل درصد صحیح: %1</span>").arg(exam.mark);
+    if (exam.minutes != 0)
         texts << plain + QChar(0xE000) +
-                     QStringLiteral(" مدت آزمون: %1 دقیقه</span>").arg(exam_->Minutes());
-    if (exam_->Wait() != 0)
+                     QStringLiteral(" مدت آزمون: %1 دقیقه</span>").arg(exam.minutes);
+    if (exam.wait != 0)
         texts << plain + QChar(0xE003) +
-                     QStringLiteral(" شرکت مجدد: %1</span>").arg(ExamRules::WaitWords(exam_->Wait()));
+                     QStringLiteral(" شرکت مجدد: %1</span>").arg(ExamRules::WaitWords(exam.wait));
     return texts.join(QStringLiteral("     "));
 }
 
 void MExam::Starting() {
-    if (!exam_) return;
-    if (exam_->passed || !exam_->Online()) {
+    const Outline::Item* exam = Exam();
+    if (!exam) return;
+    if (exam->passed || !exam->online) {
         Begin();
         return;
     }
-    CourseHost* host = CourseHost::Of(this);
     start_->busy = true;
     start_->Indicator()->SetProgress(0);
     connection_->hide();
-    if (!host) {
-        Answered(1, 0);
-        return;
-    }
     QPointer<MExam> self(this);
-    QPointer<WExam> asked(exam_);
+    const QByteArray asked = exam->id;
     const int generation = generation_;
-    host->ExamWait(exam_->Id(), [self, asked, generation](int error, int wait) {
+    course_->ExamWait(asked, [self, asked, generation](int error, int wait) {
         // The learner may have moved on while the server thought: the answer then
         // belongs to content that is gone, or to an exam no longer on screen.
-        if (!self || self->generation_ != generation || !asked || self->exam_ != asked) return;
+        if (!self || self->generation_ != generation || !self->Exam() ||
+            self->examId_ != asked)
+            return;
         if (!self->start_->busy) return;
         if (!self->isVisible()) {
             self->start_->busy = false;
@@ -221,7 +232,7 @@ void MExam::Answered(int error, int wait) {
         Begin();
     } else {
         // Stored so that the next showing computes the same remaining time.
-        ExamRules::SetFailedAt(exam_->Id(), Now() - (qint64(exam_->Wait()) * 60 - wait));
+        ProgressStore::SetFailedAt(examId_, Now() - (qint64(Exam()->wait) * 60 - wait));
         Wait(wait);
     }
 }
@@ -232,14 +243,14 @@ void MExam::ClearAnswers() {
 
 void MExam::Begin() {
     ClearAnswers();
-    exam_->running = true;
+    course_->BeginAttempt(index_);
     questionsBlock_->setStyleSheet(QString());
     questionsBlock_->show();
     result_->hide();
     timeOver_->hide();
     start_->hide();
     end_->show();
-    attemptSeconds_ = exam_->Minutes() * 60;
+    attemptSeconds_ = Exam()->minutes * 60;
     if (attemptSeconds_ != 0) {
         clock_->setText(ExamRules::Clock(attemptSeconds_));
         clock_->adjustSize();
@@ -262,8 +273,8 @@ void MExam::ExamTick(qint64 elapsed) {
 }
 
 void MExam::Ending() {
-    if (!exam_ || !exam_->running) return;
-    exam_->running = false;
+    const Outline::Item* exam = Exam();
+    if (!exam || course_->Attempt() != index_) return;
     examClock_->Stop();
     clock_->hide();
     questionsBlock_->hide();
@@ -279,17 +290,24 @@ void MExam::Ending() {
         answers.append({question->Id(), chosen});
     }
     const int count = questions_.size();
-    const bool pass = ExamRules::Percent(correct, count) >= exam_->Mark();
-    const bool wasPassed = exam_->passed;
+    const bool pass = ExamRules::Percent(correct, count) >= exam->mark;
+    const bool wasPassed = exam->passed;
+    const int wait = exam->wait;
+    const bool online = exam->online;
+    // A passed exam reports nothing more; an offline exam reports only its pass.
+    if (!wasPassed && (pass || online))
+        course_->EndAttempt(index_, pass, ExamRules::Payload(examId_, correct, answers));
+    else
+        course_->EndAttempt(index_, false, QByteArray());
 
     if (!pass) {
         result_->setText(QStringLiteral("<div style='color:#B05'>› پاسخ صحیح به %1 از %2 سوال، "
                                         "حداقل نمره کسب نشد.</div>")
                              .arg(correct)
                              .arg(count));
-        if (!wasPassed && exam_->Wait() != 0) {
-            ExamRules::SetFailedAt(exam_->Id(), Now());
-            Wait(qint64(exam_->Wait()) * 60);
+        if (!wasPassed && wait != 0) {
+            ProgressStore::SetFailedAt(examId_, Now());
+            Wait(qint64(wait) * 60);
         } else {
             start_->show();
         }
@@ -302,12 +320,6 @@ void MExam::Ending() {
         questionsBlock_->show();
     }
 
-    // A passed exam reports nothing more; an offline exam reports only its pass.
-    if (!wasPassed && (pass || exam_->Online())) {
-        exam_->passed = pass;
-        if (CourseHost* host = CourseHost::Of(this))
-            host->ExamResult(exam_, ExamRules::Payload(exam_->Id(), correct, answers));
-    }
 }
 
 void MExam::Wait(qint64 seconds) {

@@ -5,26 +5,31 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include "course/Outline.h"
+
 class BLoad;
 class ExamClock;
+class OpenCourse;
 class QLabel;
-class WExam;
 class WQuestion;
 
 // The exam screen over the video area: the exam's title and rules, "Start Exam", the
 // questions with a count-down clock while an attempt runs, the result, and the retake
 // wait after a failure. The content is rebuilt for every new exam; showing the same exam
-// again keeps its state.
+// again keeps its state. The exam, whether it is passed and the running attempt are the
+// open course's: this screen reads them there and tells it when an attempt begins and ends.
 class MExam final : public QScrollArea {
     Q_OBJECT
 public:
-    explicit MExam(QWidget* parent = nullptr);
+    explicit MExam(OpenCourse* course, QWidget* parent = nullptr);
 
     // Where question pictures are read: the open course's image folder.
     void SetImageFolder(const QString& folder);
-    void Show(WExam* exam);
+    // Shows the exam at index into the open course's outline.
+    void Show(int index);
 
-    WExam* Current() const { return exam_; }
+    // The exam shown, as an index into the outline; -1 for none.
+    int Current() const { return index_; }
     const QList<WQuestion*>& Questions() const { return questions_; }
     BLoad* StartButton() const { return start_; }
     BLoad* EndButton() const { return end_; }
@@ -52,8 +57,12 @@ private:
     void Wait(qint64 seconds);
     void WaitTick(qint64 elapsed);
     void ClearAnswers();
+    // The exam shown; null when none, or when its course has gone.
+    const Outline::Item* Exam() const;
 
-    QPointer<WExam> exam_;
+    OpenCourse* const course_;
+    int index_ = -1;
+    QByteArray examId_; // of the exam shown, to tell a new course's exam at the same index
     // Counts rebuilt contents: an answer from the server for an earlier one is dropped.
     int generation_ = 0;
     QDir images_;

@@ -29,6 +29,7 @@ Decoder::Decoder(std::unique_ptr<MediaFetcher> fetcher, QObject* parent) : QObje
     decoderThread_.setObjectName(QStringLiteral("Decoder"));
     routine_->moveToThread(&decoderThread_);
     // The workers' reports reach the interface queued (they are emitted on their threads).
+    connect(routine_.get(), &PlayRoutine::Began, this, &Decoder::Began);
     connect(routine_.get(), &PlayRoutine::Started, this, &Decoder::Started);
     connect(routine_.get(), &PlayRoutine::Downloading, this, &Decoder::Downloading);
     connect(routine_.get(), &PlayRoutine::Loading, this, &Decoder::Loading);
@@ -54,7 +55,7 @@ Decoder::~Decoder() {
     }
 }
 
-void Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
+int Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
     ++requests_.pendingPlays;
     int ticket;
     {
@@ -68,10 +69,11 @@ void Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
             routine->Run(item, settings, folder, overlay, ticket);
         },
         Qt::QueuedConnection);
+    return ticket;
 }
 
-bool Decoder::Stop(bool wait) {
-    bool inPlay;
+int Decoder::Stop(bool wait) {
+    int inPlay;
     {
         QMutexLocker locker(&requests_.stateLock);
         requests_.playsStopped = requests_.playsQueued;

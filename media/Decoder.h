@@ -35,12 +35,15 @@ public:
                      QObject* parent = nullptr);
     ~Decoder() override;
 
-    // Queues the play of item with the settings read for it.
-    void Play(const MediaItem& item, const PlaySettings& settings);
+    // Queues the play of item with the settings read for it. Returns the play's ticket,
+    // which Began carries when the play starts; a play stopped before it starts never
+    // begins.
+    int Play(const MediaItem& item, const PlaySettings& settings);
     // Ends the current play; wait also ends the Decoder thread (the window is closing).
-    // True when a play was under way: Closed follows once its cache file is closed. False
-    // when none was: no cache file is open, and none will be opened by a play queued so far.
-    bool Stop(bool wait);
+    // The ticket of the play under way (Closed follows once its cache file is closed), or
+    // 0 when none was: no cache file is open, and none will be opened by a play queued so
+    // far.
+    int Stop(bool wait);
     // mode: a Playback::SeekMode. Ignored while a seek waits, while nothing is open and
     // beyond the downloaded seconds.
     void Seek(int seconds, int mode);
@@ -63,6 +66,8 @@ public:
     PictureBox& Pictures() { return pictures_; }
 
 Q_SIGNALS:
+    // Reports up to the next Closed belong to the play with this ticket.
+    void Began(int ticket);
     void Started(const QByteArray& item, int videoWidth, int videoHeight);
     void Downloading(int seconds);
     void Loading(double fraction, const QString& text);

@@ -23,13 +23,14 @@ enum Marker : int { kNewPlay = -1, kEnded = -2 };
 struct PlayRequests {
     // --- guarded by stateLock: plays queued so far, how many of them had been queued at
     // the last Stop (a routine that starts with a ticket at or below it was stopped while
-    // queued), whether a routine is between its start and its Closed, and the stop flag.
+    // queued), the ticket of the routine between its start and its Closed (0 for none),
+    // and the stop flag.
     // The flag is written only under the lock (Stop; a routine as it begins) and read
     // anywhere.
     QMutex stateLock;
     int playsQueued = 0;
     int playsStopped = 0;
-    bool inPlay = false;
+    int inPlay = 0;
     std::atomic<bool> stopping{true};
 
     // --- written by the interface thread, read by the Decoder thread.

@@ -90,7 +90,7 @@ bool PlayRoutine::Begin(int ticket) {
     QMutexLocker locker(&requests_.stateLock);
     // A play queued before the last Stop was meant to end before it began.
     if (ticket <= requests_.playsStopped) return false;
-    requests_.inPlay = true;
+    requests_.inPlay = ticket;
     requests_.stopping = false;
     return true;
 }
@@ -111,6 +111,7 @@ void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const
     lastSecond_ = -1;
     indexCursor_ = 0;
     requests_.downloaded = -1;
+    Q_EMIT Began(ticket);
     Q_EMIT Playing(Playback::kNewPlay, false);
     try {
         Open(item, std::move(overlay));
@@ -127,7 +128,7 @@ void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const
     path_.clear();
     {
         QMutexLocker locker(&requests_.stateLock);
-        requests_.inPlay = false;
+        requests_.inPlay = 0;
     }
     --requests_.pendingPlays;
     Q_EMIT Closed(path);

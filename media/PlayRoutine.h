@@ -45,6 +45,9 @@ public:
     void BytesPresent(qint64 bytes);
 
 Q_SIGNALS:
+    // The play with this ticket (Decoder::Play's) has begun; every report up to its Closed
+    // is that play's.
+    void Began(int ticket);
     void Started(const QByteArray& item, int videoWidth, int videoHeight);
     void Downloading(int seconds);
     void Loading(double fraction, const QString& text);

@@ -45,7 +45,9 @@ void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text, QWi
     toggle_ = new BButton(QStringLiteral("side_on"), tr("Toggle Sidebar"), 22, 34, 0, 0, this);
     toggle_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.4); border-radius: 3px"));
     foot_ = new WFoot(this);
+    // The logo never hides an error: it lies under the error overlay and the header.
     logo_->raise();
+    error_->raise();
     head_->raise();
     ready_ = true;
     HideOverlays();
@@ -60,14 +62,44 @@ void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text, QWi
     Layout();
 }
 
-void WMain::SetCourse(const QString& picture, const QString& folder) {
-    if (load_) load_->Hide();
-    coursePicture_ = picture;
-    if (picture_) {
-        picture_->SetFolder(folder);
-        picture_->SetImage(picture);
-    }
+void WMain::SetCourseFolder(const QString& folder) {
+    coursePicture_.clear();
+    if (picture_) picture_->SetFolder(folder);
     BuildSurface();
+}
+
+void WMain::SetCoursePicture(const QString& picture) {
+    coursePicture_ = picture;
+    if (picture_ && view_ == View::CoursePicture) picture_->SetImage(picture);
+}
+
+void WMain::SetCourse(const QString& picture, const QString& folder) {
+    SetCourseFolder(folder);
+    ShowCoursePicture();
+    SetCoursePicture(picture);
+}
+
+void WMain::SetNotice(int type, bool lasting) {
+    notice_ = type;
+    noticeLasting_ = lasting;
+    noticeSeen_ = false;
+    ShowNotice();
+}
+
+void WMain::ShowNotice() {
+    if (!ready_ || notice_ == 0) return;
+    if (view_ != View::Logo && view_ != View::CoursePicture) return;
+    error_->Display(notice_, 0, QString());
+    error_->raise();
+    head_->raise();
+    noticeSeen_ = true;
+}
+
+void WMain::Enter(View view) {
+    if (noticeSeen_ && !noticeLasting_ && view != View::Logo && view != View::CoursePicture)
+        notice_ = 0;
+    noticeSeen_ = false;
+    view_ = view;
 }
 
 void WMain::BuildSurface() {
@@ -105,6 +137,7 @@ void WMain::HideOverlays() {
 }
 
 void WMain::Started(const ShownItem& item, int width, int height) {
+    Enter(View::Media);
     mediaActive_ = true;
     // A sound-only item reports no picture size; the last video's size keeps the fit sane.
     const bool video = width > 0 && height > 0;
@@ -133,38 +166,48 @@ void WMain::Started(const ShownItem& item, int width, int height) {
 
 void WMain::Loading(double fraction, const QString& text) {
     logo_->hide();
+    // While an item plays, loading lies over its picture; otherwise it is the view.
+    if (view_ != View::Media) Enter(View::Loading);
     if (!ready_) return;
     error_->Display(0, 0, QString());
     load_->Progress(fraction, text);
 }
 
 void WMain::ShowError(int type, int value, const QString& text) {
+    Enter(View::Error);
     HideOverlays();
     if (ready_) error_->Display(type, value, text);
 }
 
 void WMain::ShowCoursePicture() {
+    Enter(View::CoursePicture);
     HideOverlays();
     if (picture_) picture_->SetImage(coursePicture_);
+    ShowNotice();
 }
 
 void WMain::ShowText() {
+    Enter(View::Text);
     HideOverlays();
     if (text_) text_->show();
     Activity(true);
 }
 
 void WMain::ShowExam() {
+    Enter(View::Exam);
     HideOverlays();
     toggle_->show();
     Activity(true);
 }
 
 void WMain::ShowLogo() {
+    Enter(View::Logo);
     HideOverlays();
     logo_->show();
     logo_->raise();
+    error_->raise();
     head_->raise();
+    ShowNotice();
 }
 
 void WMain::SetSidebarOpen(bool open) {

@@ -21,6 +21,10 @@ class WLogo;
 // bars, logo screen, sidebar toggle, loading and error overlays). It decides which of
 // them shows, fits the video into the area keeping its aspect ratio, and hides the bars
 // after a few idle seconds. Interface thread only.
+//
+// One view shows at a time (View). The logo and the course picture have nothing to say:
+// a notice waits for one of them and then lies over it, above the logo like every error,
+// until the learner opens something; a lasting notice comes back over each of them.
 class WMain final : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +37,21 @@ public:
     // hides with its own overlays.
     void Setup(PictureBox* pictures, PictureView* picture, QWidget* text, QWidget* exam = nullptr);
 
-    // A course opens: picture is the course's picture file in folder (may be empty). The
-    // surface is rebuilt here, and only here, when the video settings have changed.
+    enum class View { Logo, Loading, CoursePicture, Text, Exam, Media, Error };
+
+    // A course opens: its pictures are in folder. The surface is rebuilt here, and only
+    // here, when the video settings have changed, so that it is ready before any item.
+    void SetCourseFolder(const QString& folder);
+    // The course picture (may be empty), shown now only while the course picture is the
+    // view: it never covers an item.
+    void SetCoursePicture(const QString& picture);
+    // Both, for a course without a row (a lone cache file).
     void SetCourse(const QString& picture, const QString& folder);
+    // A notice (an error type) for when nothing else has anything to say; lasting: shown
+    // again over every later logo and course picture.
+    void SetNotice(int type, bool lasting);
+    int Notice() const { return notice_; }
+    View CurrentView() const { return view_; }
     // The engine started item with a video of width x height (0 x 0: no video).
     void Started(const ShownItem& item, int width, int height);
     void Loading(double fraction, const QString& text);
@@ -73,12 +89,20 @@ private:
     void Layout();
     void SetSidebarIcons();
     void BuildSurface();
+    // Makes view the one shown; a notice that was seen goes when the learner moves on.
+    void Enter(View view);
+    // Shows a waiting notice when the view has nothing to say.
+    void ShowNotice();
 
     bool ready_ = false;
     bool vertical_ = false;
     bool sidebarOpen_ = true;
     bool mediaActive_ = false;
     int idle_ = 0;
+    View view_ = View::Logo;
+    int notice_ = 0;
+    bool noticeLasting_ = false;
+    bool noticeSeen_ = false;
     QSize video_{1280, 720};
     QString coursePicture_;
 

@@ -8,7 +8,7 @@ import os
 import re
 import sys
 
-FOLDERS = ["app", "window", "media", "player_ui", "course", "exam", "library",
+FOLDERS = ["app", "session", "window", "root", "media", "player_ui", "course", "exam", "library",
            "downloads", "settings", "overlays", "platform"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 

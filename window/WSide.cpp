@@ -50,12 +50,11 @@ void WSide::ShowSettings() {
     settings_->show();
 }
 
-void WSide::OpenCourse(const QString& folder, const QJsonObject& info, const QJsonArray& data,
-                       const QStringList& passed) {
+void WSide::ShowCourse(const QString& folder, const QJsonObject& info, const Outline& outline) {
     courses_->HideForCourse();
     settings_->hide();
     downloads_->hide();
-    course_->Load(folder, info, data, passed);
+    course_->Load(folder, info, outline);
 }
 
 void WSide::ShowCourses() {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+class Outline;
 class SCourse;
 class SCourses;
 class SDownloads;
@@ -17,8 +18,7 @@ public:
     explicit WSide(QWidget* parent = nullptr);
 
     // Shows the open course's outline in place of the other screens.
-    void OpenCourse(const QString& folder, const QJsonObject& info, const QJsonArray& data,
-                    const QStringList& passed);
+    void ShowCourse(const QString& folder, const QJsonObject& info, const Outline& outline);
     // Hides every screen and shows the courses list, reloaded.
     void ShowCourses();
     // In place of the courses list: the download queue, or the settings.

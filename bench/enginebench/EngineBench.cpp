@@ -2,7 +2,7 @@
 
 #include "BenchView.h"
 #include "app/Config.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "media/ByteSource.h"
 #include "media/CompleteFile.h"
 #include "media/Decoder.h"

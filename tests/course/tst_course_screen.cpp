@@ -120,7 +120,7 @@ private:
     SCourse* Course() { return win_->course; }
 
     void Open(const QJsonArray& data, const QStringList& passed = {}) {
-        Course()->Load(folder_.path(), QJsonObject{{"name", "Course"}}, data, passed);
+        Course()->Load(folder_.path(), QJsonObject{{"name", "Course"}}, Outline::Build(data, passed));
         QApplication::processEvents();
     }
     WContent* Row(const QString& name) {
@@ -355,16 +355,18 @@ private Q_SLOTS:
         QCOMPARE(reading->Prerequisite(), gate);
         QCOMPARE(gate2->Prerequisite(), gate);
         QCOMPARE(Row("After")->Prerequisite(), gate2);
-        QVERIFY(reading->Closed());
-        QVERIFY(!Row("After")->Closed()); // its exam is passed, whatever the first one's state
-        gate->passed = true;
-        QVERIFY(!reading->Closed());
+        Outline model = Course()->Model();
+        QVERIFY(model.Closed(reading->Index()));
+        // Its exam is passed, whatever the first one's state.
+        QVERIFY(!model.Closed(Row("After")->Index()));
+        model.items[gate->Index()].passed = true;
+        QVERIFY(!model.Closed(reading->Index()));
         QCOMPARE(gate->Mark(), 60);
         QCOMPARE(gate->Minutes(), 10);
         QCOMPARE(gate->Wait(), 5);
-        QVERIFY(gate->Preq() && !gate->Online() && !gate->running);
+        QVERIFY(gate->Preq() && !gate->Online());
         QCOMPARE(gate->QuestionCount(), 1);
-        QVERIFY(gate2->passed);
+        QVERIFY(model.items[gate2->Index()].passed);
         QCOMPARE(reading->Body(), "<p>Body <img src='" + folder_.path() + "/data/a.png'></p>");
         QCOMPARE(reading->Segment(), Seg("S"));
     }
@@ -467,7 +469,7 @@ private Q_SLOTS:
 
         config_->vlow = vlow;
         QTemporaryDir dir;
-        Course()->Load(dir.path(), {}, {Doc::Media("Lesson", 60000, QString(), 1000, lowSize)}, {});
+        Course()->Load(dir.path(), {}, Outline::Build({Doc::Media("Lesson", 60000, QString(), 1000, lowSize)}, {}));
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
         if (mainOnDisk >= 0) writeFile(dir.filePath(CacheName::File(row->Id(), false)), mainOnDisk);
         if (lowOnDisk >= 0) writeFile(dir.filePath(CacheName::File(row->Id(), true)), lowOnDisk);
@@ -494,7 +496,7 @@ private Q_SLOTS:
 
     // Holding a media row down (a long touch, or the mouse held still) opens its menu.
     void holdingOpensTheMenu() {
-        Course()->Load(folder_.path(), {}, {Doc::Media("Lesson", 60000)}, {});
+        Course()->Load(folder_.path(), {}, Outline::Build({Doc::Media("Lesson", 60000)}, {}));
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
         QVERIFY(QTest::qWaitForWindowExposed(row));
         Answerer look{QString(), QString()};
@@ -510,7 +512,7 @@ private Q_SLOTS:
     }
 
     void noMenuWithoutEntries() {
-        Course()->Load(folder_.path(), {}, {Doc::Media("Lesson", 60000, QString(), 0, 0)}, {});
+        Course()->Load(folder_.path(), {}, Outline::Build({Doc::Media("Lesson", 60000, QString(), 0, 0)}, {}));
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
         QVERIFY(QTest::qWaitForWindowExposed(row));
         Answerer look{QString(), QString()};
@@ -529,7 +531,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(bool, deletes);
         QTemporaryDir dir;
-        Course()->Load(dir.path(), {}, {Doc::Media("Lesson <1>", 60000)}, {});
+        Course()->Load(dir.path(), {}, Outline::Build({Doc::Media("Lesson <1>", 60000)}, {}));
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
         writeFile(dir.filePath(CacheName::File(row->Id(), false)), 1000);
         QVERIFY(QTest::qWaitForWindowExposed(row));
@@ -579,7 +581,7 @@ private Q_SLOTS:
         QPointer<QWidget> old = Course()->OutlineWidget();
         TypeSearch("nothing here");
         Course()->Load(folder_.path(), QJsonObject{{"name", "Second course"}},
-                       {Doc::Media("New row", 60000)}, {});
+                       Outline::Build({Doc::Media("New row", 60000)}, {}));
         QCOMPARE(Course()->Title()->text(), QString("Second course"));
         QCOMPARE(Course()->Rows().size(), 1);
         QVERIFY(!Course()->Rows().first()->isHidden()); // a new outline shows every row
@@ -605,7 +607,7 @@ private Q_SLOTS:
         QJsonObject downloads = Doc::Text("Downloads", 0);
         downloads["type"] = "dls";
         Course()->Load(folder_.path(), QJsonObject{{"name", "Drawing for Beginners"}},
-                       {Doc::Media("Welcome and course map", 95000, {}, 1000, 0, "aud"),
+                       Outline::Build({Doc::Media("Welcome and course map", 95000, {}, 1000, 0, "aud"),
                         Doc::Seg("Getting Started", "<p>Tools, paper and a first sketch.</p>"),
                         Doc::Media("Choosing pencils", 330000),
                         Doc::Media("Holding the pencil", 412000,
@@ -615,13 +617,13 @@ private Q_SLOTS:
                         Doc::Exam("Basics check", 15, true), Doc::Seg("Light and Shadow"),
                         Doc::Media("Where light comes from", 1290000), downloads,
                         Doc::Seg("Perspective"), Doc::Media("One-point perspective", 3723000)},
-                       {});
+                                      {}));
         WContent* current = Row("Holding the pencil");
         QVERIFY(current);
         Seg("Light and Shadow")->SetExpanded(true);
         current->SetCurrent(true);
         QVERIFY(Seg("Perspective")->Rows()->isHidden());
-        QVERIFY(Row("Where light comes from")->Closed());
+        QVERIFY(Course()->Model().Closed(Row("Where light comes from")->Index()));
         QLabel* desc = current->DescLabel();
         QTRY_VERIFY(desc->isVisible());
         // The picture is taken once the wrapped description has its final height.

@@ -1,6 +1,7 @@
 #include "tst_course_screen_rig.h"
 
 #include "course/SCourse.h"
+#include "course/WMedia.h"
 
 #include <QVBoxLayout>
 
@@ -9,6 +10,15 @@ HostWindow::HostWindow() {
     layout->setContentsMargins(0, 0, 0, 0);
     course = new SCourse(this);
     layout->addWidget(course);
+    // What the rows ask, as the rows that asked it.
+    auto row = [this](int index) { return course->Rows().value(index); };
+    connect(course, &SCourse::Selected, this, [this, row](int index) { selected << row(index); });
+    connect(course, &SCourse::DownloadAsked, this, [this, row](int index, int variant) {
+        downloads << qMakePair(qobject_cast<WMedia*>(row(index)), variant);
+    });
+    connect(course, &SCourse::DeleteAsked, this,
+            [this, row](int index) { deleted << qobject_cast<WMedia*>(row(index)); });
+    connect(course, &SCourse::BackAsked, this, [this] { left << 0; });
     // The sidebar's colour, as the main window's sidebar gives it.
     setObjectName(QStringLiteral("side"));
     setAttribute(Qt::WA_StyledBackground);

@@ -1,7 +1,6 @@
 #pragma once
-// What the course screen's tests share: a window that stands in for the main window and
-// records what the rows ask of it, and a small builder for course documents.
-#include "course/CourseHost.h"
+// What the course screen's tests share: a window that holds the screen and records what
+// its rows ask, and a small builder for course documents.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,14 +12,9 @@ class SCourse;
 class WContent;
 class WMedia;
 
-class HostWindow final : public QWidget, public CourseHost {
+class HostWindow final : public QWidget {
 public:
     HostWindow();
-
-    void Select(WContent* item) override { selected << item; }
-    void AddDownload(WMedia* item, int variant) override { downloads << qMakePair(item, variant); }
-    void DeleteMedia(WMedia* item) override { deleted << item; }
-    void Leave(int type, int, const QString&) override { left << type; }
 
     SCourse* course;
     QList<WContent*> selected;

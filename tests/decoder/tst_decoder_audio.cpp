@@ -1,7 +1,7 @@
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "app/Database.h"
 #include "media/AudioClip.h"
 #include "media/AudioFormat.h"

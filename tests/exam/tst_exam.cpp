@@ -1,7 +1,11 @@
 // The exam screen in the real window, over a course row in the real database: the rules,
 // an attempt with its clock, failing and the retake wait, passing and the items behind
 // the exam opening, and the guard while an attempt runs.
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include "LanguageShot.h"
 #include "app/Config.h"
@@ -13,6 +17,7 @@
 #include "exam/BLoad.h"
 #include "exam/ExamClock.h"
 #include "exam/ExamRules.h"
+#include "library/ProgressStore.h"
 #include "exam/LImage.h"
 #include "exam/MExam.h"
 #include "exam/WQuestion.h"
@@ -118,8 +123,9 @@ private Q_SLOTS:
 
     // The head: the name as plain text, and the rules with their glyphs in their order.
     void showsTheRules() {
-        Win win;
-        MExam* exam = OpenGate(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = OpenGate(root);
         QVERIFY(exam);
         auto* head = exam->widget()->findChild<QFrame*>(QStringLiteral("head"));
         QVERIFY(head);
@@ -140,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(exam->StartButton()->isVisible());
         QVERIFY(!exam->EndButton()->isVisible());
         QVERIFY(!exam->QuestionsBlock()->isVisible());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // A stored failure blocks "Start Exam" for the exam's wait, also in a new window; a
@@ -156,9 +162,10 @@ private Q_SLOTS:
     void retakeWait() {
         QFETCH(qint64, age);
         QFETCH(QStringList, texts);
-        QVERIFY(ExamRules::SetFailedAt(QByteArray::fromHex(kGate), Now() - age));
-        Win win;
-        MExam* exam = OpenGate(win);
+        QVERIFY(ProgressStore::SetFailedAt(QByteArray::fromHex(kGate), Now() - age));
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = OpenGate(root);
         QVERIFY(exam);
         if (texts.isEmpty()) {
             QVERIFY(exam->StartButton()->isVisible());
@@ -170,27 +177,28 @@ private Q_SLOTS:
             for (const QString& t : texts) full << kWaitPrefix + t;
             QVERIFY2(OneOf(exam->WaitLabel()->text(), full), qPrintable(exam->WaitLabel()->text()));
         }
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The learner's way through: refused behind the gate, a failed attempt and its wait,
     // then a pass that opens the item behind the exam at once and is reported.
     void failWaitPassOpensTheRest() {
-        Win win;
-        MExam* exam = OpenGate(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = OpenGate(root);
         QVERIFY(exam);
         WContent* after = Rows(win).value(1);
         auto* gate = qobject_cast<WExam*>(Rows(win).value(0));
-        win.Select(after);
+        root.Course().Select(RowIndex(after));
         QTRY_VERIFY(win.Main()->Error()->isVisible());
         QCOMPARE(win.Main()->Error()->Message(), QStringLiteral("App Exam."));
-        QVERIFY(!win.CurrentItem());
-        win.Select(gate);
+        QVERIFY(!CurrentRow(root));
+        root.Course().Select(RowIndex(gate));
         QTRY_VERIFY(exam->isVisible());
 
         // First attempt: one wrong answer, one left open.
         Click(exam->StartButton());
-        QVERIFY(gate->running);
+        QVERIFY((root.Course().Attempt() == RowIndex(gate)));
         QVERIFY(exam->QuestionsBlock()->isVisible());
         QVERIFY(exam->EndButton()->isVisible());
         QVERIFY(exam->Clock()->isVisible());
@@ -201,30 +209,30 @@ private Q_SLOTS:
         QTRY_COMPARE(picture->height(), picture->width() / 2);
 
         // Nothing else opens, the course stays, the window stays.
-        win.Select(after);
-        QCOMPARE(win.CurrentItem(), static_cast<WContent*>(gate));
+        root.Course().Select(RowIndex(after));
+        QCOMPARE(CurrentRow(root), static_cast<WContent*>(gate));
         QTRY_VERIFY(OpenDialog(win));
         CloseDialogs(win);
-        win.Leave(0, 0, QString());
-        QVERIFY(win.CourseOpen());
+        root.Course().Leave();
+        QVERIFY((root.Course().state() != OpenCourse::State::Idle));
         CloseDialogs(win);
         win.close();
         QVERIFY(win.isVisible());
         CloseDialogs(win);
-        QVERIFY(gate->running);
+        QVERIFY((root.Course().Attempt() == RowIndex(gate)));
 
         exam->Questions().at(0)->Group()->button(1)->click();
         Click(exam->EndButton());
-        QVERIFY(!gate->running);
+        QVERIFY(!(root.Course().Attempt() == RowIndex(gate)));
         QVERIFY(!exam->QuestionsBlock()->isVisible());
         QVERIFY(!exam->Clock()->isVisible());
         QCOMPARE(exam->ResultLabel()->text(),
                  QStringLiteral("<div style='color:#B05'>› پاسخ صحیح به 0 از 2 سوال، حداقل نمره کسب نشد.</div>"));
         QVERIFY(!exam->StartButton()->isVisible());
         QVERIFY(OneOf(exam->WaitLabel()->text(), {kWaitPrefix + QStringLiteral("10:0")}));
-        QVERIFY(qAbs(ExamRules::FailedAt(gate->Id()) - Now()) <= 2);
+        QVERIFY(qAbs(ProgressStore::FailedAt(gate->Id()) - Now()) <= 2);
         QVERIFY(Uploads().isEmpty()); // an offline exam's failure is not reported
-        QVERIFY(!gate->passed);
+        QVERIFY(!root.Course().IsPassed(RowIndex(gate)));
 
         // The wait runs out.
         g_ms += 599'000;
@@ -239,7 +247,7 @@ private Q_SLOTS:
 
         // Second attempt: both right.
         Click(exam->StartButton());
-        QVERIFY(gate->running);
+        QVERIFY((root.Course().Attempt() == RowIndex(gate)));
         for (WQuestion* question : exam->Questions()) {
             QCOMPARE(question->Chosen(), -1); // the last attempt's choices are gone
             question->Group()->button(0)->click();
@@ -247,7 +255,7 @@ private Q_SLOTS:
         Click(exam->EndButton());
         QCOMPARE(exam->ResultLabel()->text(),
                  QStringLiteral("<div style='color:#098'>› پاسخ صحیح به 2 از 2 سوال، حداقل نمره کسب شد.</div>"));
-        QVERIFY(gate->passed);
+        QVERIFY(root.Course().IsPassed(RowIndex(gate)));
         QVERIFY(exam->QuestionsBlock()->isVisible());
         QVERIFY(exam->QuestionsBlock()->styleSheet().contains(QStringLiteral("#answer {color: #098}")));
         QCOMPARE(exam->Questions().at(0)->Group()->checkedId(), 0);
@@ -264,24 +272,25 @@ private Q_SLOTS:
         QVERIFY(CourseLibrary::User(kLid).value("exams").toArray().contains(QString(kGate)));
 
         // The item behind the exam opens without reloading the course.
-        win.Select(after);
-        QCOMPARE(win.CurrentItem(), after);
+        root.Course().Select(RowIndex(after));
+        QCOMPARE(CurrentRow(root), after);
         QVERIFY(!win.Main()->Error()->isVisible());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The clock shows the full time twice, counts down from a clock the test steps, and
     // ends the attempt after 00:00:00; unanswered questions count as wrong.
     void clockRunsOut() {
-        Win win;
-        MExam* exam = OpenGate(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = OpenGate(root);
         QVERIFY(exam);
         auto* gate = qobject_cast<WExam*>(Rows(win).value(0));
         Click(exam->StartButton());
         QStringList seen{exam->Clock()->text()};
         ExamClock* clock = Clock(exam, "examClock");
         for (int k = 1; k <= 61; ++k) {
-            QVERIFY2(gate->running, qPrintable(QString::number(k)));
+            QVERIFY2((root.Course().Attempt() == RowIndex(gate)), qPrintable(QString::number(k)));
             g_ms = k * 1000;
             clock->Tick();
             seen << exam->Clock()->text();
@@ -289,10 +298,10 @@ private Q_SLOTS:
         QStringList expected{"00:01:00", "00:01:00"};
         for (int s = 59; s >= 0; --s) expected << ExamRules::Clock(s);
         QCOMPARE(seen, expected);
-        QVERIFY(!gate->running);
+        QVERIFY(!(root.Course().Attempt() == RowIndex(gate)));
         QVERIFY(exam->TimeOverLabel()->isVisible());
         QVERIFY(exam->ResultLabel()->text().contains(QStringLiteral("0 از 2")));
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // Two options take two of the four cells, chosen at random; past four options the
@@ -326,9 +335,10 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const LanguageShot shot(language);
         QVERIFY(shot.Loaded());
-        Win win;
+        Root root;
+        Win& win = root.Window();
         win.resize(1000, 640);
-        MExam* exam = OpenGate(win);
+        MExam* exam = OpenGate(root);
         QVERIFY(exam);
         QTest::qWait(300);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-start"))));
@@ -341,18 +351,19 @@ private Q_SLOTS:
         exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
         QTest::qWait(300);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-result"))));
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
 private:
-    MExam* OpenGate(Win& win) {
+    MExam* OpenGate(Root& root) {
+        Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
         win.Course(kLid, kCid, false);
-        if (!QTest::qWaitFor([&] { return win.CourseOpen() && win.Side()->Course()->isVisible() &&
+        if (!QTest::qWaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
                                           Rows(win).size() == 2 && win.Side()->isEnabled(); },
                              30000))
             return nullptr;
-        win.Select(Rows(win).value(0));
+        root.Course().Select(RowIndex(Rows(win).value(0)));
         MExam* exam = win.Exam();
         if (!QTest::qWaitFor([&] { return exam->isVisible(); }, 10000)) return nullptr;
         return exam;

@@ -157,10 +157,6 @@ public:
         setFixedSize(350, 700);
     }
 
-    void Select(WContent*) override {}
-    void AddDownload(WMedia*, int) override {}
-    void DeleteMedia(WMedia*) override {}
-    void Leave(int, int, const QString&) override {}
     void Course(const QByteArray& lid, const QByteArray& cid, bool flag) override {
         opened << lid + cid;
         flags << flag;

@@ -3,7 +3,7 @@
 #include "DlServer.h"
 #include "Rig.h"
 #include "app/Config.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "media/CacheFiles.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"

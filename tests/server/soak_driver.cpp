@@ -2,13 +2,15 @@
 // course and, from a seeded random generator, plays lessons for a few seconds, switches
 // between them, stops, goes back and closes the window, until it is killed. With "send" it
 // only starts (sending what is queued), waits until the queue is empty and ends.
-#include "window/Win.h"
+#include "root/Root.h"
 
 #include "app/Config.h"
 #include "app/Database.h"
 #include "course/SCourse.h"
 #include "course/WMedia.h"
+#include "session/OpenCourse.h"
 #include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,35 +48,38 @@ int main(int argc, char** argv) {
     if (!Database::Open()) return 2;
     Config config;
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
-    Win win;
+    Root root;
+    Win& win = root.Window();
+    OpenCourse& course = root.Course();
     if (mode == QLatin1String("send")) return WaitFor([] { return Queued() == 0; }, 60000) ? 0 : 1;
 
     QRandomGenerator random(mode.toUInt());
     for (;;) {
-        if (!win.CourseOpen()) {
-            win.Course(kLid, kCid, false);
-            if (!WaitFor([&] { return win.CourseOpen() && win.Side()->Course()->isVisible() &&
+        if (course.state() == OpenCourse::State::Idle) {
+            course.Open(kLid, kCid);
+            if (!WaitFor([&] { return course.state() == OpenCourse::State::Open &&
+                                      win.Side()->Course()->isVisible() &&
                                       win.Side()->isEnabled(); },
                          30000))
                 return 3;
         }
         QVector<WMedia*> lessons;
         for (WContent* row : win.Side()->Course()->Rows())
-            if (auto* media = qobject_cast<WMedia*>(row); media && !media->Closed())
+            if (auto* media = qobject_cast<WMedia*>(row); media && !course.Closed(media->Index()))
                 lessons << media;
         if (lessons.isEmpty()) return 4;
         WMedia* lesson = lessons[random.bounded(lessons.size())];
-        win.Select(lesson);
+        course.Select(lesson->Index());
         const int seconds = random.bounded(4, 14);
-        WaitFor([&] { return win.CurrentSecond() >= seconds; }, 30000);
+        WaitFor([&] { return root.Session().Second() >= seconds; }, 30000);
         switch (random.bounded(4)) {
         case 0: // another lesson: Select stops this one first
             break;
         case 1:
-            win.Stop(false, false);
+            course.Stop(PlaySession::Why::Stop);
             break;
         case 2:
-            win.Leave(0, 0, QString());
+            course.Leave();
             break;
         default: // closing queues the report for the next start
             win.close();

@@ -5,7 +5,7 @@
 #include "app/Database.h"
 #include "course/CourseJson.h"
 #include "library/CourseLibrary.h"
-#include "window/CourseServer.h"
+#include "session/CourseServer.h"
 
 #include <QDir>
 #include <QDirIterator>

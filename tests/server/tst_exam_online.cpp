@@ -1,7 +1,11 @@
 // An online exam in the real window against the reference course server under the API
 // host's real name: the server's consent, its wait, its failures, and an answer that
 // arrives after the learner has moved on.
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include "CourseServerProcess.h"
 #include "app/Config.h"
@@ -10,6 +14,7 @@
 #include "course/WExam.h"
 #include "exam/BLoad.h"
 #include "exam/ExamRules.h"
+#include "library/ProgressStore.h"
 #include "exam/MExam.h"
 #include "library/CourseLibrary.h"
 #include "window/WSide.h"
@@ -73,8 +78,9 @@ private Q_SLOTS:
     // x-wait 120: no attempt, the count-down runs from the server's wait, and it is kept.
     void serverWaitStartsTheCountdown() {
         Serve(120);
-        Win win;
-        MExam* exam = Open(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = Open(root);
         QVERIFY(exam);
         Click(exam->StartButton());
         QVERIFY(exam->StartButton()->busy);
@@ -84,67 +90,70 @@ private Q_SLOTS:
         QVERIFY2(text == kWaitPrefix + QStringLiteral("2:0") || text == kWaitPrefix + QStringLiteral("1:59"),
                  qPrintable(text));
         QVERIFY(!exam->StartButton()->isVisible());
-        QVERIFY(!Quiz(win)->running);
-        const qint64 stored = ExamRules::FailedAt(Quiz(win)->Id());
+        QVERIFY(!(root.Course().Attempt() == RowIndex(Quiz(win))));
+        const qint64 stored = ProgressStore::FailedAt(Quiz(win)->Id());
         QVERIFY(qAbs(stored - (QDateTime::currentSecsSinceEpoch() + 120)) <= 3);
         QVERIFY(Asked());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // No wait: the attempt begins; an online exam's failure is reported too.
     void consentThenFailureIsReported() {
-        Win win;
-        MExam* exam = Open(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = Open(root);
         QVERIFY(exam);
         Click(exam->StartButton());
-        QTRY_VERIFY_WITH_TIMEOUT(Quiz(win)->running, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((root.Course().Attempt() == RowIndex(Quiz(win))), 30000);
         Click(exam->EndButton());
-        QVERIFY(!Quiz(win)->passed);
+        QVERIFY(!root.Course().IsPassed(RowIndex(Quiz(win))));
         const QByteArray body = QByteArray(1, char(111)) + char(1) + kLid + kCid +
                                 QByteArray::fromHex(kQuiz) + char(0);
         QTRY_VERIFY_WITH_TIMEOUT(!server_->Reports().isEmpty(), 30000);
         QCOMPARE(server_->Reports().first().body.toHex(), body.toHex());
         QVERIFY(exam->StartButton()->isVisible()); // no wait: another try at once
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // An error reply or no server: the error line, and "Start Exam" stays for another try.
     void serverFailure() {
         server_->Script(QJsonObject{{"always", QJsonObject{{"kind", "wait"}, {"status", 500}}}});
-        Win win;
-        MExam* exam = Open(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = Open(root);
         QVERIFY(exam);
         Click(exam->StartButton());
         QTRY_VERIFY_WITH_TIMEOUT(exam->ErrorLabel()->isVisible(), 30000);
         QVERIFY(!exam->StartButton()->busy);
         QVERIFY(exam->StartButton()->isVisible());
-        QVERIFY(!Quiz(win)->running);
-        win.Stop(true, true);
+        QVERIFY(!(root.Course().Attempt() == RowIndex(Quiz(win))));
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The learner moves on while the server thinks: its answer starts nothing hidden, and
     // the exam can be started again later.
     void answerAfterMovingOnIsDropped() {
         server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "wait"}, {"delay", 3}}}}});
-        Win win;
-        MExam* exam = Open(win);
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = Open(root);
         QVERIFY(exam);
         Click(exam->StartButton());
         QVERIFY(exam->StartButton()->busy);
         WContent* other = win.Side()->Course()->Rows().value(1);
-        win.Select(other);
-        QCOMPARE(win.CurrentItem(), other);
+        root.Course().Select(RowIndex(other));
+        QCOMPARE(CurrentRow(root), other);
         QTRY_VERIFY_WITH_TIMEOUT(!exam->StartButton()->busy, 30000);
-        QVERIFY(!Quiz(win)->running);
+        QVERIFY(!(root.Course().Attempt() == RowIndex(Quiz(win))));
         QVERIFY(!exam->isVisible());
-        win.Select(Quiz(win));
-        QCOMPARE(win.CurrentItem(), static_cast<WContent*>(Quiz(win)));
+        root.Course().Select(RowIndex(Quiz(win)));
+        QCOMPARE(CurrentRow(root), static_cast<WContent*>(Quiz(win)));
         QVERIFY(exam->StartButton()->isVisible());
         QVERIFY(!exam->QuestionsBlock()->isVisible());
         Click(exam->StartButton());
-        QTRY_VERIFY_WITH_TIMEOUT(Quiz(win)->running, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((root.Course().Attempt() == RowIndex(Quiz(win))), 30000);
         Click(exam->EndButton());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
 private:
@@ -157,15 +166,16 @@ private:
                                          {"data", Data()}, {"sync", 1}}}};
         server_->State(QJsonObject{{"courses", courses}, {"version", "30-34"}, {"waits", waits}});
     }
-    MExam* Open(Win& win) {
+    MExam* Open(Root& root) {
+        Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
         win.Course(kLid, kCid, false);
-        if (!QTest::qWaitFor([&] { return win.CourseOpen() && win.Side()->Course()->isVisible() &&
+        if (!QTest::qWaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
                                           win.Side()->Course()->Rows().size() == 2 &&
                                           win.Side()->isEnabled(); },
                              30000))
             return nullptr;
-        win.Select(Quiz(win));
+        root.Course().Select(RowIndex(Quiz(win)));
         return QTest::qWaitFor([&] { return win.Exam()->isVisible(); }, 10000) ? win.Exam() : nullptr;
     }
     static WExam* Quiz(Win& win) {

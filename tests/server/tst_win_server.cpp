@@ -1,7 +1,11 @@
 // The main window against the reference course server under the API host's real name:
 // what the learner sees of the refresh, the version check, the course picture and the
 // reports left from the last run.
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include "CourseServerProcess.h"
 #include "app/Config.h"
@@ -91,7 +95,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, sidebar);
         Serve(reply, true);
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QTRY_VERIFY_WITH_TIMEOUT(Asked(QStringLiteral("version")), 20000);
         MError* error = win.Main()->Error();
@@ -103,17 +108,18 @@ private Q_SLOTS:
             QCOMPARE(error->Message(), message);
         }
         QCOMPARE(win.Side()->isVisible(), sidebar);
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // A newer course from the server is what opens, with its picture fetched into the
     // image folder and shown; the stored copy is replaced.
     void refreshOpensTheNewerCourse() {
         Serve("30-33", true, true);
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         win.Course(kLid, kCid, false);
-        QTRY_VERIFY_WITH_TIMEOUT(win.CourseOpen() && win.Side()->Course()->isVisible() &&
+        QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
                                      win.Side()->isEnabled(),
                                  30000);
         QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Served course"));
@@ -123,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(row.sync, qint64(7));
         QVERIFY(row.info.contains(QStringLiteral("Served course")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder_ + "/data/cover.png"), 20000);
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // Without the server the stored course opens; a status of 404 ends the opening with the
@@ -141,20 +147,21 @@ private Q_SLOTS:
             server_->Stop();
         else
             server_->Script(QJsonObject{{"always", QJsonObject{{"kind", "refresh"}, {"status", status}}}});
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         win.Course(kLid, kCid, false);
         if (opens) {
-            QTRY_VERIFY_WITH_TIMEOUT(win.CourseOpen() && win.Side()->Course()->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible(), 60000);
             QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));
         } else {
             MError* error = win.Main()->Error();
             QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 30000);
             QCOMPARE(error->Message(), QStringLiteral("Unknown Error 404-0."));
-            QVERIFY(!win.CourseOpen());
+            QVERIFY(!(root.Course().state() != OpenCourse::State::Idle));
             QVERIFY(win.Side()->isEnabled());
         }
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
         if (!server_->Running()) QVERIFY(server_->Start());
     }
 
@@ -166,7 +173,8 @@ private Q_SLOTS:
         queue.prepare(QStringLiteral("INSERT INTO uploads (body) VALUES (?)"));
         queue.addBindValue(body);
         QVERIFY(queue.exec());
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QTRY_VERIFY_WITH_TIMEOUT(!server_->Reports().isEmpty(), 30000);
         QCOMPARE(server_->Reports().first().body.toHex(), body.toHex());
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -175,7 +183,7 @@ private Q_SLOTS:
                 return left.next() && left.value(0).toInt() == 0;
             }(),
             30000);
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
 private:

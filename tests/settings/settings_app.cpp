@@ -8,7 +8,11 @@
 #include "app/Start.h"
 #include "app/WDialog.h"
 #include "settings/SSettings.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 #include "window/WSide.h"
 
 #include <QApplication>
@@ -70,7 +74,8 @@ int main(int argc, char** argv) {
     config.SetLanguage(QStringLiteral("English"));
     QTranslator translator;
     Start::InstallTranslation(translator, config);
-    Win win;
+    Root root;
+    Win& win = root.Window();
     auto* settings = new SSettings(win.Side());
     win.Side()->layout()->addWidget(settings);
     settings->show();

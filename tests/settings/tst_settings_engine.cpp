@@ -4,7 +4,7 @@
 #include "Sound.h"
 #include "app/Config.h"
 #include "app/Database.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "media/Decoder.h"
 #include "media/FileFetcher.h"
 #include "media/MVideo.h"
@@ -13,7 +13,11 @@
 #include "player_ui/ShownItem.h"
 #include "player_ui/WMain.h"
 #include "settings/SSettings.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,7 +113,8 @@ private Q_SLOTS:
     // the next course paints on the other surface.
     void gpuFromTheScreen() {
         config_->vgpu = false;
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         SSettings screen;
         auto* box = qobject_cast<QCheckBox*>(screen.Control(QStringLiteral("vgpu")));
@@ -118,28 +123,28 @@ private Q_SLOTS:
         shown.name = QStringLiteral("Lesson");
         shown.duration = 6;
         for (const bool gpu : {true, false}) {
-            win.SetCourse(Rig::Folder(), QString(), QString());
+            root.Course().SetLooseFolder(Rig::Folder());
             MVideo* before = win.Main()->Surface();
             QVERIFY(before);
             box->click();
             QCOMPARE(config_->vgpu, gpu);
             QCOMPARE(win.Main()->Surface(), before);
-            win.Stop(false, false);
-            win.SetCourse(Rig::Folder(), QString(), QString());
+            root.Course().Stop(PlaySession::Why::Stop);
+            root.Course().SetLooseFolder(Rig::Folder());
             MVideo* after = win.Main()->Surface();
             QCOMPARE(dynamic_cast<MVideoG*>(after) != nullptr, gpu);
             QCOMPARE(dynamic_cast<MVideoC*>(after) != nullptr, !gpu);
             bool started = false;
-            const QMetaObject::Connection watch = connect(win.Engine(), &Decoder::Started, &win,
+            const QMetaObject::Connection watch = connect((&root.Engine()), &Decoder::Started, &win,
                     [&](const QByteArray& id) { started = id == video_.id; });
-            win.PlayMedia(video_, shown);
+            root.Course().PlayLoose(video_, shown);
             QVERIFY(Rig::WaitFor([&] { return started && win.Main()->MediaActive(); }, 30000));
             QVERIFY(Rig::WaitFor([&] { return after->Frame() != nullptr; }, 20000));
             QVERIFY(after->Widget()->isVisible());
             disconnect(watch);
-            win.Stop(false, false);
+            root.Course().Stop(PlaySession::Why::Stop);
         }
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 };
 

@@ -4,7 +4,11 @@
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/Start.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,7 +26,8 @@ int main(int argc, char** argv) {
     Start::SetLanguage(config);
     QTranslator translator;
     Start::InstallTranslation(translator, config);
-    Win win;
+    Root root;
+    Win& win = root.Window();
     QTimer::singleShot(0, &win, [&win] {
         if (!QFile::remove(qEnvironmentVariable("ORV_RESET_TRIGGER"))) return;
         QSqlQuery failing;

@@ -1,4 +1,8 @@
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include "BuildProfile.h"
 #include "app/Config.h"
@@ -25,7 +29,8 @@ private Q_SLOTS:
     }
 
     void shownFramelessAndBlack() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(win.isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QVERIFY(win.windowFlags() & Qt::FramelessWindowHint);
@@ -39,7 +44,8 @@ private Q_SLOTS:
     }
 
     void closingQuitsTheEventLoop() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QTimer::singleShot(0, &win, &QWidget::close);
         QTimer watchdog; // a loop that never ends fails instead of hanging
@@ -51,7 +57,8 @@ private Q_SLOTS:
     }
 
     void dbErrorWithoutErrorShowsNothing() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QSqlQuery ok;
         QVERIFY(ok.exec(QStringLiteral("SELECT val FROM configs WHERE key='ver'")));
         QVERIFY(!win.DbError(ok.lastError()));
@@ -76,7 +83,8 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, head);
         QFETCH(QString, detail);
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QSqlError error(QStringLiteral("near \"<b>\": bad"), QString(), QSqlError::ConnectionError);
         if (!sql.isEmpty()) {

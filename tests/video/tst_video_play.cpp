@@ -3,7 +3,7 @@
 #include "Sound.h"
 #include "VHarness.h"
 #include "app/Config.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "app/Database.h"
 #include "media/Decoder.h"
 #include "media/ByteSource.h"

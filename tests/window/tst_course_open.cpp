@@ -1,6 +1,10 @@
 // An open course in the main window: a course row in the real database, its items packed
 // from generated media and played into a PulseAudio null sink.
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include "BuildProfile.h"
 #include "Rig.h"
@@ -17,7 +21,7 @@
 #include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
 #include "window/WSide.h"
-#include "window/WatchedSpans.h"
+#include "session/WatchedSpans.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -135,34 +139,36 @@ private Q_SLOTS:
     }
 
     void openingShowsTheOutline() {
-        Win win;
-        QVERIFY(Open(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
         QCOMPARE(Course(win)->Rows().size(), 5);
         QVERIFY(Course(win)->isVisible());
         // One opening at a time: another course while this one is open is ignored.
         win.Course(QByteArray(12, '\x33'), cid_, false);
-        QVERIFY(win.CourseOpen());
+        QVERIFY((root.Course().state() != OpenCourse::State::Idle));
         QCOMPARE(Course(win)->Rows().size(), 5);
-        win.Leave(0, 0, QString());
-        QVERIFY(!win.CourseOpen());
+        root.Course().Leave();
+        QVERIFY(!(root.Course().state() != OpenCourse::State::Idle));
         QVERIFY(win.Main()->Logo()->isVisible());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // Watching from the start and stopping stores the second and queues the stretch,
     // byte for byte as the course server takes it.
     void stopStoresPositionAndQueuesTheStretch() {
-        Win win;
-        QVERIFY(Open(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
         WContent* lesson = Row(win, 0);
-        win.Select(lesson);
-        QVERIFY(win.CurrentItem() == lesson);
-        QTRY_VERIFY_WITH_TIMEOUT(win.CurrentSecond() >= 7, 30000);
+        root.Course().Select(RowIndex(lesson));
+        QVERIFY(CurrentRow(root) == lesson);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 7, 30000);
         win.Play(0);
-        const int second = win.CurrentSecond();
-        win.Select(lesson); // the current item again: ignored
-        QCOMPARE(win.CurrentItem(), lesson);
-        win.Stop(false, false);
+        const int second = root.Session().Second();
+        root.Course().Select(RowIndex(lesson)); // the current item again: ignored
+        QCOMPARE(CurrentRow(root), lesson);
+        root.Course().Stop(PlaySession::Why::Stop);
         QCOMPARE(Stored(lesson_.id), second);
         QByteArray expected;
         expected.append(char(110)).append(char(1)).append(lid_).append(cid_).append(lesson_.id);
@@ -170,8 +176,8 @@ private Q_SLOTS:
         spans.Add(0, second);
         expected = expected.left(26) + spans.Payload(lesson_.id);
         QCOMPARE(Uploads(), QList<QByteArray>{expected});
-        QVERIFY(!win.CurrentItem());
-        win.Stop(true, true);
+        QVERIFY(!CurrentRow(root));
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // With continue on, an item starts where it stopped; a stop while it still opens keeps
@@ -179,57 +185,60 @@ private Q_SLOTS:
     void resumeAndPeriodicStore() {
         config_->pcont = true;
         StorePosition(lesson_.id, 100);
-        Win win;
-        QVERIFY(Open(win));
-        win.Select(Row(win, 0));
-        win.Stop(false, false); // still opening
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
+        root.Course().Select(RowIndex(Row(win, 0)));
+        root.Course().Stop(PlaySession::Why::Stop); // still opening
         QCOMPARE(Stored(lesson_.id), 100);
         QList<int> seeks;
-        connect(win.Engine(), &Decoder::Playing, &win,
+        connect((&root.Engine()), &Decoder::Playing, &win,
                 [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
-        QTRY_VERIFY_WITH_TIMEOUT(win.Engine()->PendingPlays() == 0, 20000);
-        win.Select(Row(win, 0));
+        QTRY_VERIFY_WITH_TIMEOUT((&root.Engine())->PendingPlays() == 0, 20000);
+        root.Course().Select(RowIndex(Row(win, 0)));
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
         QCOMPARE(seeks.first(), 100);
         // Periodic: the place reaches the database while the item plays.
-        win.Seek(60);
+        root.Session().Seek(60);
         QTRY_VERIFY_WITH_TIMEOUT(Stored(lesson_.id) >= 60 && Stored(lesson_.id) < 70, 30000);
-        QVERIFY(win.Playing());
-        win.Stop(true, true);
+        QVERIFY(root.Session().Playing());
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // An item behind a prerequisite exam not yet passed is refused with type 5, and "Go to
     // Exam" opens that exam.
     void prerequisiteRefusesAndLeadsToTheExam() {
-        Win win;
-        QVERIFY(Open(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
         WContent* after = Row(win, 4);
         auto* gate = qobject_cast<WExam*>(Row(win, 3));
         QVERIFY(gate && after->Prerequisite() == gate);
-        win.Select(after);
+        root.Course().Select(RowIndex(after));
         MError* error = win.Main()->Error();
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->Message(), QStringLiteral("App Exam."));
-        QVERIFY(!win.CurrentItem());
-        QCOMPARE(win.CurrentExam(), gate);
+        QVERIFY(!CurrentRow(root));
+        QCOMPARE(root.Course().CurrentExam(), RowIndex(gate));
         error->GoToExam();
-        QCOMPARE(win.CurrentItem(), gate);
+        QCOMPARE(CurrentRow(root), gate);
         // Leaving the course forgets the exam, whose row goes with the next outline.
-        win.Leave(0, 0, QString());
-        QVERIFY(!win.CurrentExam());
-        win.Stop(true, true);
+        root.Course().Leave();
+        QCOMPARE(root.Course().CurrentExam(), -1);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // A media row queued from its menu lands in the download list; the queue pauses while
     // the window plays and resumes when the play stops.
     void downloadQueueFollowsPlayback() {
         QSqlQuery(QStringLiteral("DELETE FROM downloads"));
-        Win win;
-        QVERIFY(Open(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
         SDownloads* queue = win.Side()->Downloads();
         auto* spare = qobject_cast<WMedia*>(Row(win, 1));
         QVERIFY(spare);
-        win.AddDownload(spare, 0);
+        Q_EMIT win.Side()->Course()->DownloadAsked(RowIndex(spare), 0);
         QCOMPARE(queue->Rows().size(), 1);
         QSqlQuery row(QStringLiteral("SELECT mid, size, name FROM downloads"));
         QVERIFY(row.next());
@@ -237,49 +246,52 @@ private Q_SLOTS:
         QCOMPARE(row.value(1).toLongLong(), doomed_.size[0]);
         QCOMPARE(row.value(2).toString(), QStringLiteral("Spare lesson"));
         QVERIFY(!queue->Paused());
-        win.Select(Row(win, 0));
+        root.Course().Select(RowIndex(Row(win, 0)));
         QVERIFY(queue->Paused());
-        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 30000);
-        win.Stop(false, false);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Playing(), 30000);
+        root.Course().Stop(PlaySession::Why::Stop);
         QVERIFY(!queue->Paused());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
         QSqlQuery(QStringLiteral("DELETE FROM downloads"));
     }
 
     void textItemOpensTheReader() {
-        Win win;
-        QVERIFY(Open(win));
-        win.Select(Row(win, 2));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
+        root.Course().Select(RowIndex(Row(win, 2)));
         auto* reader = win.Main()->findChild<QTextBrowser*>();
         QVERIFY(reader);
         QTRY_VERIFY(reader->isVisible());
         QVERIFY(reader->toPlainText().startsWith(QStringLiteral("reading")));
         QVERIFY(reader->toPlainText().contains(QStringLiteral("Read this.")));
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // Deleting the playing item's files stops it first, keeps its place, and removes the
     // file once the engine has closed it.
     void deletingThePlayingItem() {
-        Win win;
-        QVERIFY(Open(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
         auto* doomed = qobject_cast<WMedia*>(Row(win, 1));
-        win.Select(doomed);
-        QTRY_VERIFY_WITH_TIMEOUT(win.CurrentSecond() >= 2, 30000);
+        root.Course().Select(RowIndex(doomed));
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 2, 30000);
         const QString file = Rig::PathOf(doomed_);
         QVERIFY(QFile::exists(file));
-        win.DeleteMedia(doomed);
+        root.Course().DeleteMedia(RowIndex(doomed));
         QVERIFY(Stored(doomed_.id) >= 2);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file), 20000);
-        QVERIFY(!win.Playing());
-        win.Stop(true, true);
+        QVERIFY(!root.Session().Playing());
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
 private:
-    bool Open(Win& win) {
+    bool Open(Root& root) {
+        Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return false;
         win.Course(lid_, cid_, false);
-        return Rig::WaitFor([&] { return win.CourseOpen() && Course(win)->isVisible() &&
+        return Rig::WaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && Course(win)->isVisible() &&
                                          Course(win)->Rows().size() == 5 && win.isEnabled() &&
                                          win.Side()->isEnabled(); },
                             30000);

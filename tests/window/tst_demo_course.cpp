@@ -24,8 +24,12 @@
 #include "media/Decoder.h"
 #include "player_ui/BButton.h"
 #include "window/WSide.h"
-#include "window/WatchedSpans.h"
+#include "session/WatchedSpans.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,21 +78,22 @@ private Q_SLOTS:
         int stopped = 0;
         {
             config_ = std::make_unique<Config>();
-            Win win;
-            QVERIFY(OpenLesson(win));
+            Root root;
+            Win& win = root.Window();
+            QVERIFY(OpenLesson(root));
             Recording sink;
             QVERIFY(sink.Start(QStringLiteral("out.monitor"),
                                qEnvironmentVariable("ORV_TEST_TMP") + QStringLiteral("/demo.raw")));
-            QTRY_VERIFY_WITH_TIMEOUT(win.CurrentSecond() >= 8, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 8, 60000);
             QTest::keyClick(&win, Qt::Key_Space);
-            QVERIFY(!win.Playing());
-            stopped = win.CurrentSecond();
+            QVERIFY(!root.Session().Playing());
+            stopped = root.Session().Second();
             QVERIFY(sink.Stop());
             const SoundStats heard = Measure(sink.Channel(0));
             QVERIFY2(heard.seconds >= 5, qPrintable(QString::number(heard.seconds)));
             // Back to the courses: the lesson stops and its state is kept.
             QTest::mouseClick(win.Side()->Course()->BackButton(), Qt::LeftButton);
-            QTRY_VERIFY(!win.CourseOpen());
+            QTRY_VERIFY(!(root.Course().state() != OpenCourse::State::Idle));
             QTRY_VERIFY(win.Side()->Courses()->isVisible());
             win.close();
         }
@@ -109,15 +114,16 @@ private Q_SLOTS:
 
         // The next run: the lesson resumes where it stopped.
         config_ = std::make_unique<Config>();
-        Win again;
+        Root againRoot;
+        Win& again = againRoot.Window();
         QList<int> seeks;
-        connect(again.Engine(), &Decoder::Playing, &again, [&seeks](int s, bool afterSeek) {
+        connect(&againRoot.Engine(), &Decoder::Playing, &again, [&seeks](int s, bool afterSeek) {
             if (afterSeek) seeks << s;
         });
-        QVERIFY(OpenLesson(again));
+        QVERIFY(OpenLesson(againRoot));
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
         QCOMPARE(seeks.first(), stopped);
-        again.Stop(true, true);
+        againRoot.Course().Stop(PlaySession::Why::Close);
     }
 
     // The demo's exam guards the last video: refused, the exam, a failed attempt and its
@@ -126,8 +132,9 @@ private Q_SLOTS:
         QSqlQuery(QStringLiteral("DELETE FROM metas"));
         ExamClock::SetSource([] { return g_ms; });
         config_ = std::make_unique<Config>();
-        Win win;
-        QVERIFY(OpenCourse(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(OpenDemo(root));
         WContent* last = Row(win, kLast);
         auto* exam = qobject_cast<WExam*>(Row(win, kExam));
         QVERIFY(last && exam && last->Prerequisite() == exam);
@@ -144,11 +151,11 @@ private Q_SLOTS:
 
         // One right of three: 33 < 60.
         QTest::mouseClick(screen->StartButton(), Qt::LeftButton);
-        QVERIFY(exam->running);
+        QVERIFY((root.Course().Attempt() == RowIndex(exam)));
         screen->Questions().at(0)->Group()->button(0)->click();
         screen->Questions().at(1)->Group()->button(2)->click();
         QTest::mouseClick(screen->EndButton(), Qt::LeftButton);
-        QVERIFY(!exam->passed);
+        QVERIFY(!root.Course().IsPassed(RowIndex(exam)));
         QVERIFY(screen->ResultLabel()->text().contains(QStringLiteral("1 از 3")));
         QVERIFY(screen->WaitLabel()->isVisible());
         QVERIFY(!screen->StartButton()->isVisible());
@@ -160,17 +167,18 @@ private Q_SLOTS:
         QTest::mouseClick(screen->StartButton(), Qt::LeftButton);
         for (WQuestion* question : screen->Questions()) question->Group()->button(0)->click();
         QTest::mouseClick(screen->EndButton(), Qt::LeftButton);
-        QVERIFY(exam->passed);
+        QVERIFY(root.Course().IsPassed(RowIndex(exam)));
         QVERIFY(screen->ResultLabel()->text().contains(QStringLiteral("3 از 3")));
 
         QTest::mouseClick(last, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(win.CurrentItem() == last && win.Playing(), 60000);
-        win.Stop(true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(CurrentRow(root) == last && root.Session().Playing(), 60000);
+        root.Course().Stop(PlaySession::Why::Close);
         ExamClock::SetSource({});
     }
 
 private:
-    bool OpenCourse(Win& win) {
+    bool OpenDemo(Root& root) {
+        Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return false;
         SCourses* courses = win.Side()->Courses();
         if (!Rig::WaitFor([&] { return courses->isVisible() && courses->Cards().size() == 1; },
@@ -179,7 +187,7 @@ private:
         QTest::mouseClick(courses->Cards().first(), Qt::LeftButton);
         SCourse* course = win.Side()->Course();
         return Rig::WaitFor(
-            [&] { return win.CourseOpen() && course->isVisible() && win.Side()->isEnabled(); },
+            [&] { return (root.Course().state() != OpenCourse::State::Idle) && course->isVisible() && win.Side()->isEnabled(); },
             60000);
     }
     static WContent* Row(Win& win, const QByteArray& id) {
@@ -189,14 +197,15 @@ private:
     }
 
     // From the courses list: the card, the lesson's segment, the lesson.
-    bool OpenLesson(Win& win) {
-        if (!OpenCourse(win)) return false;
+    bool OpenLesson(Root& root) {
+        Win& win = root.Window();
+        if (!OpenDemo(root)) return false;
         WContent* lesson = Row(win, kLesson);
         if (!lesson || !lesson->Segment()) return false;
         QTest::mouseClick(lesson->Segment()->Head(), Qt::LeftButton);
         if (!Rig::WaitFor([&] { return lesson->isVisible(); }, 60000)) return false;
         QTest::mouseClick(lesson, Qt::LeftButton);
-        return Rig::WaitFor([&] { return win.CurrentItem() == lesson && win.Playing(); }, 60000);
+        return Rig::WaitFor([&] { return CurrentRow(root) == lesson && root.Session().Playing(); }, 60000);
     }
 
     std::unique_ptr<Config> config_;

@@ -1,7 +1,11 @@
 // The main window with a real engine: items generated with ffmpeg play into a PulseAudio
 // null sink under a private X server, and the desktop's services are small peers on a
 // private session bus.
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "window/Win.h"
+#include "tests/window/SessionRig.h"
 
 #include "BuildProfile.h"
 #include "Rig.h"
@@ -134,7 +138,8 @@ private Q_SLOTS:
     void arrangement() {
         QFETCH(int, width);
         QFETCH(bool, beside);
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         // From the other arrangement, so that the change itself is seen.
         win.resize(beside ? 600 : 700, 600);
@@ -161,7 +166,8 @@ private Q_SLOTS:
     // The title metrics make the average character 78 pixels wide, so the lists' 2300-pixel
     // elision keeps about 29 characters; the arrows pointing down are the up arrows turned.
     void sharedLooks() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         const QFontMetrics& metrics = TitleMetrics::Get();
         QVERIFY2(qAbs(metrics.averageCharWidth() - 78) <= 1,
                  qPrintable(QString::number(metrics.averageCharWidth())));
@@ -183,46 +189,48 @@ private Q_SLOTS:
     // The logo covers the area at start; opening an item shows the loading ring until its
     // first picture.
     void logoThenLoadingThenPicture() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         WMain* main = win.Main();
         QVERIFY(main->Logo()->isVisible());
         QCOMPARE(main->Logo()->geometry(), main->rect());
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        win.PlayMedia(video_, videoShown_);
+        root.Course().SetLooseFolder(Rig::Folder());
+        root.Course().PlayLoose(video_, videoShown_);
         QVERIFY(main->Load()->isVisible());
         QVERIFY(!main->Logo()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(main->Surface()->Frame() != nullptr, 20000);
         QTRY_VERIFY(!main->Load()->isVisible());
         QVERIFY(main->Foot()->isVisible());
         QCOMPARE(main->Foot()->Title()->text().mid(1, 10), videoShown_.name);
-        win.Stop(false, false);
+        root.Course().Stop(PlaySession::Why::Stop);
         QVERIFY(!main->Foot()->isVisible());
         QVERIFY(!main->Surface()->Widget()->isVisible());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The surface follows the GPU setting only when a course is set, not before.
     void surfaceRebuiltAtNextCourse() {
         config_->vgpu = false;
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QVERIFY(!win.Main()->Surface());
-        win.SetCourse(Rig::Folder(), QString(), QString());
+        root.Course().SetLooseFolder(Rig::Folder());
         MVideo* first = win.Main()->Surface();
         QVERIFY(dynamic_cast<MVideoC*>(first));
-        win.SetCourse(Rig::Folder(), QString(), QString());
+        root.Course().SetLooseFolder(Rig::Folder());
         QCOMPARE(win.Main()->Surface(), first); // nothing changed: the same surface
         config_->vgpu = true;
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QVERIFY(PlayUntilStarted(root, video_, videoShown_));
         QVERIFY(dynamic_cast<MVideoC*>(win.Main()->Surface()));
-        win.Stop(false, false);
-        win.SetCourse(Rig::Folder(), QString(), QString());
+        root.Course().Stop(PlaySession::Why::Stop);
+        root.Course().SetLooseFolder(Rig::Folder());
         QVERIFY(dynamic_cast<MVideoG*>(win.Main()->Surface()));
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        QVERIFY(PlayUntilStarted(root, video_, videoShown_));
         QTRY_VERIFY_WITH_TIMEOUT(win.Main()->Surface()->Frame() != nullptr, 20000);
         config_->vgpu = false;
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     void videoFit_data() {
@@ -243,18 +251,19 @@ private Q_SLOTS:
 
     // A sound item after a video: no surface, and the fit keeps the video's proportions.
     void audioItemShowsNoSurface() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        root.Course().SetLooseFolder(Rig::Folder());
+        QVERIFY(PlayUntilStarted(root, video_, videoShown_));
         QTRY_VERIFY(win.Main()->Surface()->Widget()->isVisible());
         QCOMPARE(win.Main()->Surface()->VideoSize(), QSize(320, 180));
-        QVERIFY(PlayUntilStarted(win, audio_, audioShown_));
+        QVERIFY(PlayUntilStarted(root, audio_, audioShown_));
         QTRY_VERIFY(!win.Main()->Surface()->Widget()->isVisible());
         QVERIFY(win.Main()->Foot()->isVisible());
         QCOMPARE(win.Main()->Surface()->Widget()->geometry(),
                  WMain::Fit(win.Main()->size(), QSize(320, 180)));
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     void keys_data() {
@@ -282,18 +291,19 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(QString, what);
         QFETCH(int, expected);
-        Win win;
-        QVERIFY(StartVideo(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(StartVideo(root));
         if (from >= 0) {
-            QVERIFY(SeekTo(win, from));
+            QVERIFY(SeekTo(root, from));
         }
         QList<int> seeks; // seconds reported after a seek
-        connect(win.Engine(), &Decoder::Playing, &win,
+        connect((&root.Engine()), &Decoder::Playing, &win,
                 [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
         QTest::keyClick(&win, Qt::Key(key));
         WFoot* foot = win.Main()->Foot();
         if (what == QLatin1String("playing")) {
-            QCOMPARE(int(win.Playing()), expected);
+            QCOMPARE(int(root.Session().Playing()), expected);
             QCOMPARE(foot->PlayButton()->IconName(), QStringLiteral("play"));
         } else if (what == QLatin1String("rate")) {
             QCOMPARE(foot->Rate()->Slider()->value(), expected);
@@ -314,7 +324,7 @@ private Q_SLOTS:
             QVERIFY2(qAbs(seeks.first() - expected) <= slack,
                      qPrintable(QString::number(seeks.first())));
         }
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     void mouse_data() {
@@ -334,11 +344,12 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, what);
         QFETCH(int, expected);
-        Win win;
-        QVERIFY(StartVideo(win));
-        if (what == QLatin1String("second")) QVERIFY(SeekTo(win, 15));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(StartVideo(root));
+        if (what == QLatin1String("second")) QVERIFY(SeekTo(root, 15));
         QList<int> seeks;
-        connect(win.Engine(), &Decoder::Playing, &win,
+        connect((&root.Engine()), &Decoder::Playing, &win,
                 [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
         WMain* main = win.Main();
         const QPoint at(200, 200);
@@ -377,7 +388,7 @@ private Q_SLOTS:
             send(QEvent::MouseButtonRelease, global + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
         }
         if (what == QLatin1String("playing")) {
-            QCOMPARE(int(win.Playing()), expected);
+            QCOMPARE(int(root.Session().Playing()), expected);
         } else if (what == QLatin1String("full")) {
             QTRY_VERIFY(win.windowState() & Qt::WindowFullScreen);
             QVERIFY(main->Head()->NormButton()->isVisibleTo(main->Head()));
@@ -392,38 +403,40 @@ private Q_SLOTS:
         } else {
             QTRY_COMPARE(win.pos(), start + QPoint(30, 20));
         }
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // With pause-on-leave, another window taking the focus pauses the item and coming back
     // resumes it, also after a pause by hand.
     void pauseWhileInactive() {
         config_->ppause = true;
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
+        root.Course().SetLooseFolder(Rig::Folder());
         win.activateWindow();
         QTRY_VERIFY(win.isActiveWindow());
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
-        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QVERIFY(PlayUntilStarted(root, video_, videoShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Playing(), 20000);
         QWidget other;
         QVERIFY(Activate(other));
-        QTRY_VERIFY(!win.Playing());
+        QTRY_VERIFY(!root.Session().Playing());
         win.activateWindow();
         QTRY_VERIFY(win.isActiveWindow());
-        QTRY_VERIFY(win.Playing());
+        QTRY_VERIFY(root.Session().Playing());
         win.Play(0); // by hand
         other.activateWindow();
         QTRY_VERIFY(other.isActiveWindow());
         win.activateWindow();
         QTRY_VERIFY(win.isActiveWindow());
-        QTRY_VERIFY(win.Playing());
-        win.Stop(true, true);
+        QTRY_VERIFY(root.Session().Playing());
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The pin keeps the window above others and shows it; twice gives normal stacking.
     void pinAndWindowButtons() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         WHead* head = win.Main()->Head();
         QTest::mouseClick(head->PinButton(), Qt::LeftButton);
@@ -443,8 +456,9 @@ private Q_SLOTS:
 
     // Both sidebar buttons hide and show it, and their icon says what a click will do.
     void sidebarButtons() {
-        Win win;
-        QVERIFY(StartVideo(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(StartVideo(root));
         WMain* main = win.Main();
         BButton* foot = main->Foot()->SideButton();
         QTest::mouseClick(foot, Qt::LeftButton);
@@ -459,13 +473,14 @@ private Q_SLOTS:
         win.resize(900, 600);
         QTRY_VERIFY(!win.Narrow());
         QCOMPARE(main->SideToggle()->IconName(), QStringLiteral("side_on"));
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The courses screen's buttons open the downloads and settings screens over the logo;
     // the hours set in the settings reach the queue; back returns to the list.
     void downloadsAndSettingsScreens() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         WSide* side = win.Side();
         QTRY_VERIFY(side->Courses()->isVisible());
@@ -488,15 +503,16 @@ private Q_SLOTS:
         side->Downloads()->BackButton()->click();
         QVERIFY(side->Courses()->isVisible());
         QVERIFY(!side->Downloads()->isVisible());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // A click on the seek bar jumps there; the bar then follows the play.
     void seekBarClickJumps() {
-        Win win;
-        QVERIFY(StartVideo(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(StartVideo(root));
         QList<int> seeks;
-        connect(win.Engine(), &Decoder::Playing, &win,
+        connect((&root.Engine()), &Decoder::Playing, &win,
                 [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
         WSlider* bar = win.Main()->Foot()->SeekBar();
         QTRY_VERIFY_WITH_TIMEOUT(bar->Downloaded() >= 1.0, 20000);
@@ -505,7 +521,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
         QVERIFY2(qAbs(seeks.first() - 30) <= 1, qPrintable(QString::number(seeks.first())));
         QTRY_VERIFY(bar->value() >= seeks.first());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // An engine error stops the item and shows the catalogue entry over the video; Retry
@@ -520,35 +536,37 @@ private Q_SLOTS:
         QVERIFY(Rig::Patch(copy, 0, QByteArray(1, '\x09'))); // a variant this program cannot read
         ShownItem shown = videoShown_;
         shown.id = broken.id;
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
+        root.Course().SetLooseFolder(Rig::Folder());
         int errors = 0;
-        connect(win.Engine(), &Decoder::Error, &win, [&errors] { ++errors; });
+        connect((&root.Engine()), &Decoder::Error, &win, [&errors] { ++errors; });
         win.ToggleSidebar();
         QVERIFY(win.Side()->isHidden());
-        win.PlayMedia(broken, shown);
+        root.Course().PlayLoose(broken, shown);
         QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 20000);
         MError* error = win.Main()->Error();
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->Message(), QStringLiteral("DL UpReq."));
         QVERIFY(!win.Main()->Foot()->isVisible());
         QVERIFY(win.Side()->isVisible());
-        QVERIFY(!win.Playing());
+        QVERIFY(!root.Session().Playing());
         error->Display(Err::kFileRead, 5, QString());
         QTest::mouseClick(error->Button(MError::kRetryItem), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors, 2, 20000);
         QTRY_VERIFY(error->isVisible());
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The bars go on the third idle tick while playing and come back with the mouse; in
     // full screen the pointer goes with them.
     void barsHideWhenIdle() {
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        QVERIFY(PlayUntilStarted(win, video_, videoShown_));
+        root.Course().SetLooseFolder(Rig::Folder());
+        QVERIFY(PlayUntilStarted(root, video_, videoShown_));
         WMain* main = win.Main();
         QTRY_VERIFY(main->Foot()->isVisible() && main->Head()->isVisible());
         win.showFullScreen();
@@ -559,7 +577,7 @@ private Q_SLOTS:
         QTest::mouseMove(main, QPoint(120, 110));
         QTRY_VERIFY(main->Foot()->isVisible() && main->Head()->isVisible());
         QCOMPARE(main->cursor().shape(), Qt::ArrowCursor);
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // Faster than 1.0x warns at every change until "Understand", and never again after it,
@@ -567,7 +585,8 @@ private Q_SLOTS:
     void rateWarningUntilUnderstood() {
         config_->pratea = false;
         config_->Save(QStringLiteral("pratea"), 0);
-        Win win;
+        Root root;
+        Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         WSlider* rate = win.Main()->Foot()->Rate()->Slider();
         rate->setValue(10);
@@ -591,8 +610,9 @@ private Q_SLOTS:
     // Playing keeps the session awake; pausing lets it go. The desktop's play/pause control
     // toggles the item and sees its state.
     void awakeAndDesktopControls() {
-        Win win;
-        QVERIFY(StartVideo(win));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(StartVideo(root));
         QTRY_COMPARE(saver_.held.size(), 1);
         QCOMPARE(Status(), QStringLiteral("Playing"));
 
@@ -600,34 +620,35 @@ private Q_SLOTS:
             kMpris, kMprisPath, QStringLiteral("org.mpris.MediaPlayer2.Player"),
             QStringLiteral("PlayPause"));
         QVERIFY(peers_->call(toggle, QDBus::BlockWithGui).type() != QDBusMessage::ErrorMessage);
-        QTRY_VERIFY(!win.Playing());
+        QTRY_VERIFY(!root.Session().Playing());
         QTRY_VERIFY(saver_.held.isEmpty());
         QTRY_COMPARE(Status(), QStringLiteral("Paused"));
         // From the background: playback starts and the window comes forward.
         QWidget other;
         QVERIFY(Activate(other));
         QVERIFY(peers_->call(toggle, QDBus::BlockWithGui).type() != QDBusMessage::ErrorMessage);
-        QTRY_VERIFY(win.Playing());
+        QTRY_VERIFY(root.Session().Playing());
         QTRY_VERIFY(win.isActiveWindow());
         QTRY_COMPARE(Status(), QStringLiteral("Playing"));
         QTRY_COMPARE(saver_.held.size(), 1);
 
         // A sound item keeps the session awake too.
-        QVERIFY(PlayUntilStarted(win, audio_, audioShown_));
-        QTRY_VERIFY_WITH_TIMEOUT(win.Playing(), 20000);
+        QVERIFY(PlayUntilStarted(root, audio_, audioShown_));
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Playing(), 20000);
         QTRY_COMPARE(saver_.held.size(), 1);
         win.Play(0);
         QTRY_VERIFY(saver_.held.isEmpty());
-        win.Stop(true, false);
+        root.Course().Stop(PlaySession::Why::Leave);
         QTRY_COMPARE(Status(), QStringLiteral("Stopped"));
-        win.Stop(true, true);
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // Closing stores the rate and the volume; the next window starts with them, and the
     // engine gets the stored volume even when it equals the control's first value.
     void closeStoresRateAndVolume() {
         {
-            Win win;
+            Root root;
+            Win& win = root.Window();
             QVERIFY(QTest::qWaitForWindowExposed(&win));
             win.Main()->Foot()->Gain()->Slider()->setValue(70);
             win.Main()->Foot()->Rate()->Slider()->setValue(15);
@@ -637,39 +658,43 @@ private Q_SLOTS:
         QCOMPARE(Stored(QStringLiteral("pgain")), QStringLiteral("70"));
         QCOMPARE(Stored(QStringLiteral("prate")), QStringLiteral("15"));
         config_ = std::make_unique<Config>(); // the next run
-        Win next;
+        Root nextRoot;
+        Win& next = nextRoot.Window();
         QCOMPARE(next.Main()->Foot()->Gain()->Slider()->value(), 70);
         QCOMPARE(next.Main()->Foot()->Rate()->Slider()->value(), 15);
         QCOMPARE(next.Main()->Foot()->Rate()->Label()->text(), QStringLiteral("2.0x"));
-        next.Stop(true, true);
+        nextRoot.Course().Stop(PlaySession::Why::Close);
     }
 
 private:
     // Shows the window and plays the video item until its sound runs.
-    bool StartVideo(Win& win) {
+    bool StartVideo(Root& root) {
+        Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return false;
-        win.SetCourse(Rig::Folder(), QString(), QString());
-        return PlayUntilStarted(win, video_, videoShown_) &&
-               Rig::WaitFor([&] { return win.Playing(); }, 20000);
+        root.Course().SetLooseFolder(Rig::Folder());
+        return PlayUntilStarted(root, video_, videoShown_) &&
+               Rig::WaitFor([&] { return root.Session().Playing(); }, 20000);
     }
 
-    bool PlayUntilStarted(Win& win, const MediaItem& media, const ShownItem& shown) {
+    bool PlayUntilStarted(Root& root, const MediaItem& media, const ShownItem& shown) {
+        Win& win = root.Window();
         bool started = false;
-        QMetaObject::Connection c = connect(win.Engine(), &Decoder::Started, &win,
+        QMetaObject::Connection c = connect((&root.Engine()), &Decoder::Started, &win,
                                             [&](const QByteArray& id) { started = id == media.id; });
-        win.PlayMedia(media, shown);
+        root.Course().PlayLoose(media, shown);
         const bool ok = Rig::WaitFor([&] { return started && win.Main()->MediaActive(); }, 30000);
         disconnect(c);
         return ok;
     }
 
-    bool SeekTo(Win& win, int second) {
+    bool SeekTo(Root& root, int second) {
+        Win& win = root.Window();
         bool there = false;
-        QMetaObject::Connection c = connect(win.Engine(), &Decoder::Playing, &win,
+        QMetaObject::Connection c = connect((&root.Engine()), &Decoder::Playing, &win,
                                             [&](int s, bool afterSeek) {
                                                 if (afterSeek && s == second) there = true;
                                             });
-        win.Seek(second);
+        root.Session().Seek(second);
         const bool ok = Rig::WaitFor([&] { return there; }, 20000);
         disconnect(c);
         return ok;

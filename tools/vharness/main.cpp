@@ -7,7 +7,7 @@
 // window is grabbed into FILE once N pictures were painted, and the program ends.
 #include "VHarness.h"
 #include "app/Config.h"
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
 

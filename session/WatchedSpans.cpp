@@ -1,4 +1,4 @@
-#include "window/WatchedSpans.h"
+#include "session/WatchedSpans.h"
 
 #include <QtEndian>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "window/DebugItem.h"
+#include "session/DebugItem.h"
 
 #include "media/CacheName.h"
 

@@ -1,4 +1,4 @@
-#include "window/CourseServer.h"
+#include "session/CourseServer.h"
 
 #include "BuildProfile.h"
 #include "app/Addresses.h"

@@ -1,10 +1,8 @@
-#include "app/PlaySetup.h"
+#include "library/PlaySetup.h"
 
 #include "app/Config.h"
+#include "library/ProgressStore.h"
 #include "media/MediaItem.h"
-
-#include <QSqlQuery>
-#include <QVariant>
 
 PlaySettings PlaySetup::Read(const MediaItem& item) {
     PlaySettings s;
@@ -20,11 +18,6 @@ PlaySettings PlaySetup::Read(const MediaItem& item) {
     s.asample = config->asample;
     s.amono = config->amono != 0;
     s.aamp = config->aamp;
-    if (config->pcont) {
-        QSqlQuery q;
-        q.prepare(QStringLiteral("SELECT num FROM metas WHERE id=? AND key=0"));
-        q.addBindValue(item.id);
-        if (q.exec() && q.next()) s.resume = q.value(0).toInt();
-    }
+    if (config->pcont) s.resume = ProgressStore::Position(item.id);
     return s;
 }

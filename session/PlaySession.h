@@ -1,0 +1,127 @@
+#pragma once
+#include "media/MediaItem.h"
+#include "player_ui/ShownItem.h"
+#include "session/WatchedSpans.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <functional>
+
+class CourseServer;
+class Decoder;
+
+// The learner's play of one media item at a time, without widgets: it hands the item to
+// the engine, follows its reports, keeps the item's position (every ten seconds and at
+// the stop) and the stretches watched without a jump, and reports those when the item
+// stops. The window sends it the learner's commands and shows what it signals.
+//
+// Every play carries the engine's ticket; a report of any play but the current one (a
+// play that was stopped, switched away from or replaced) is dropped in Live(), whatever
+// its kind. Interface thread only.
+class PlaySession final : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,    // nothing plays and the engine holds no file
+        Opening, // handed to the engine, not yet started
+        Playing, // started: playing, paused or at its end
+        Closing, // stopped; the engine has yet to let go of the file
+    };
+    // Why a play stops: decides how its report goes and what comes after it.
+    enum class Why {
+        Switch, // another item is wanted
+        Leave,  // the course is left
+        Close,  // the window closes: the report is only queued, the engine's thread ends
+        Failed, // the engine failed
+        Stop,   // the item just stops (its files are to go, say): nothing follows it
+    };
+    Q_ENUM(Why)
+
+    // decoder: the engine the window's surfaces show; server: takes the reports.
+    PlaySession(Decoder* decoder, CourseServer* server, QObject* parent = nullptr);
+
+    // The course whose reports the plays make; empty for an item without a course.
+    void SetCourse(const QByteArray& lid, const QByteArray& cid);
+
+    // Stops what plays and plays media. False, changing nothing, while the engine still
+    // has more than one play to get through (a burst of clicks).
+    bool Play(const MediaItem& media, const ShownItem& shown);
+    // Stores the position, reports the stretches and ends the play. Nothing to do when
+    // nothing plays.
+    void Stop(Why why);
+    // A Playback::Request; the new playing state.
+    bool SetPlaying(int request);
+    // Seek bar and keys.
+    void Seek(int second);
+    void StepBack();
+    void StepForward();
+    void NextChapter();
+    void PreviousChapter();
+    void Restart();
+    // Rate control position 0-35 (0.5x-4.0x in tenths): the factor it sets.
+    double SetRate(int position);
+    // Volume 0-100.
+    void SetVolume(int value);
+    // Runs done once the engine holds no cache file any more (at once when it holds none).
+    void WhenReleased(const std::function<void()>& done);
+
+    State state() const { return state_; }
+    bool HasMedia() const { return state_ == State::Opening || state_ == State::Playing; }
+    bool Playing() const { return playing_; }
+    int Second() const { return second_; }
+    // The last item handed to the engine, kept after its stop for a retry.
+    const MediaItem& Media() const { return media_; }
+    const ShownItem& Shown() const { return shown_; }
+    Decoder* Engine() const { return decoder_; }
+
+    // Page Up within this many seconds of a chapter's start goes to the chapter before.
+    static constexpr int kChapterGrace = 3;
+    // The chapter start that Page Down (next) or Page Up goes to from second; -1 for none.
+    static int ChapterTarget(const Chapters& chapters, int second, bool next);
+
+Q_SIGNALS:
+    // The item is about to be handed to the engine: whoever writes its file lets go.
+    void Wanted(const QByteArray& item);
+    // The engine began the play (it plays on its own from here).
+    void Opened();
+    void Started(const ShownItem& item, int videoWidth, int videoHeight);
+    void Loading(double fraction, const QString& text);
+    void Position(int second);
+    void Downloaded(int seconds);
+    // The item reached its end; paused there.
+    void Ended();
+    // The engine failed; the play is already stopped (Why::Failed).
+    void Failed(int type, int value, const QString& text);
+    void PlayingChanged(bool playing);
+    // A play stopped for why; its position is stored and its report made.
+    void Stopped(PlaySession::Why why);
+
+private:
+    bool Live() const { return ticket_ != 0 && reporting_ == ticket_; }
+    void OnBegan(int ticket);
+    void OnPlaying(int second, bool seeked);
+    void OnClosed();
+    void StorePosition();
+
+    Decoder* const decoder_;
+    CourseServer* const server_;
+    QByteArray lid_;
+    QByteArray cid_;
+
+    State state_ = State::Idle;
+    int ticket_ = 0;    // the current play's; 0 when none
+    int reporting_ = 0; // the play whose reports arrive now (Began to Closed)
+    QSet<int> closing_; // tickets of stopped plays whose Closed is still to come
+    QList<std::function<void()>> released_;
+
+    MediaItem media_;
+    ShownItem shown_;
+    bool playing_ = false;
+    bool positionKnown_ = false; // the play has said where it is
+    int second_ = 0;
+    int spanStart_ = 0;
+    int savedTens_ = -1; // the last ten-second mark whose position was stored
+    WatchedSpans spans_;
+};
