@@ -2,6 +2,7 @@
 #include "player_ui/Chapter.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 // What the video area and its foot bar show of the media item that plays: read from the
@@ -14,3 +15,5 @@ struct ShownItem {
     bool audio = false;  // an audio item: no video surface, a picture instead
     QString picture;     // the item's own picture file name, may be empty
 };
+
+Q_DECLARE_METATYPE(ShownItem)
