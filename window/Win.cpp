@@ -15,7 +15,7 @@
 #include "course/WExam.h"
 #include "course/WMedia.h"
 #include "course/WText.h"
-#include "downloads/SDownloads.h"
+#include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
 #include "library/CourseLibrary.h"
 #include "media/CacheName.h"
@@ -82,7 +82,8 @@ Win::Win() : QFrame(nullptr) {
     grid_->setContentsMargins(1, 1, 1, 1);
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
-    side_ = new WSide(this);
+    queue_ = new DownloadQueue(this);
+    side_ = new WSide(queue_, this);
     connect(side_, &WSide::LogoWanted, main_, &WMain::ShowLogo);
     Arrange();
 
@@ -407,8 +408,9 @@ void Win::Select(WContent* item) {
         main_->ShowExam();
         exam_->Show(exam);
     } else if (auto* media = qobject_cast<WMedia*>(item)) {
-        // The queue lets go of this item's file before the engine opens it.
-        side_->Downloads()->Pause(true, media->Id());
+        // The queue stops at once; the engine's claim of the file waits for the worker to
+        // let go of it.
+        queue_->Pause(true, media->Id());
         currentMedia_ = media;
         ShownItem shown;
         shown.id = media->Id();
@@ -470,7 +472,7 @@ void Win::Stop(bool keepView, bool final) {
         }
         closing_ = decoder_->Stop(final);
         // A closing window ends the queue instead of resuming it.
-        if (!final) side_->Downloads()->Pause(false, QByteArray());
+        if (!final) queue_->Pause(false, QByteArray());
         hasMedia_ = false;
         positionKnown_ = false;
         UpdateAwake();
@@ -543,7 +545,7 @@ void Win::AddDownload(WMedia* item, int variant) {
     if (!item) return;
     const MediaItem media = item->Media();
     const int v = variant == 1 ? 1 : 0;
-    side_->Downloads()->Add(lid_, cid_, media.id, v == 1, media.size[v], item->Name());
+    queue_->Add(lid_, cid_, media.id, v == 1, media.size[v], item->Name());
 }
 
 bool Win::ExamActive() {
@@ -800,7 +802,7 @@ void Win::closeEvent(QCloseEvent* event) {
     hide();
     QCoreApplication::processEvents();
     Stop(true, true);
-    side_->Downloads()->Shutdown();
+    queue_->Shutdown();
     Config& config = *Config::Get();
     config.Save(QStringLiteral("prate"), config.prate);
     config.Save(QStringLiteral("pgain"), config.pgain);

@@ -19,6 +19,7 @@
 #include <functional>
 
 class Decoder;
+class DownloadQueue;
 class MExam;
 class MImage;
 class MText;
@@ -99,6 +100,7 @@ public:
     MExam* Exam() const { return exam_; }
     WSide* Side() const { return side_; }
     Decoder* Engine() const { return decoder_; }
+    DownloadQueue* Queue() const { return queue_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,6 +162,7 @@ private:
     CourseServer* server_ = nullptr;
     int versionNotice_ = 0; // a version notice held while an item is current
     Decoder* decoder_ = nullptr;
+    DownloadQueue* queue_ = nullptr; // the window's child, made before the sidebar shows it
     QGridLayout* grid_ = nullptr;
     QSizeGrip* grip_ = nullptr;
     WMain* main_ = nullptr;

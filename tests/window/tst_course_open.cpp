@@ -10,7 +10,7 @@
 #include "course/WExam.h"
 #include "course/WMedia.h"
 #include "course/WText.h"
-#include "downloads/SDownloads.h"
+#include "downloads/DownloadQueue.h"
 #include "library/CourseLibrary.h"
 #include "media/Decoder.h"
 #include "overlays/MError.h"
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QSqlQuery(QStringLiteral("DELETE FROM downloads"));
         Win win;
         QVERIFY(Open(win));
-        SDownloads* queue = win.Side()->Downloads();
+        DownloadQueue* queue = win.Queue();
         auto* spare = qobject_cast<WMedia*>(Row(win, 1));
         QVERIFY(spare);
         win.AddDownload(spare, 0);
