@@ -15,10 +15,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <time.h>
 
@@ -316,6 +319,53 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
         QVERIFY(Read(Cache(mid)) == source);
         QCOMPARE(RequestsFor(mid).at(1).Bytes(), before);
+    }
+
+    // Opening the item being fetched while the worker's thread is held up mid-transfer: the
+    // pause returns at once, and the play's claim of the file fails while the worker still
+    // has it. Once the worker is let go it closes the file and gives it up; the claim then
+    // succeeds, and the file holds the server's first bytes, nothing else.
+    void pauseDoesNotWaitForWorker() {
+        const QByteArray mid = Id(55);
+        const QByteArray source = Source(src_, mid, false, 3, 300000);
+        // The server sends the first bytes and then holds the transfer open.
+        server_->Script(QJsonObject{{"always", QJsonObject{{"stall", 120}, {"after", 20000}}}});
+        QVERIFY(Add(mid, 300000));
+        queue_->Schedule(22, 24);
+        QTRY_COMPARE_WITH_TIMEOUT(SizeOf(Cache(mid)), qint64(20000), 20000);
+
+        // The worker's thread is the queue's child; a call queued onto it holds it up.
+        auto* thread = queue_->findChild<QThread*>();
+        QVERIFY(thread && thread->isRunning());
+        QSemaphore entered, letGo;
+        std::atomic<bool> held{true};
+        auto* gate = new QObject;
+        gate->moveToThread(thread);
+        QMetaObject::invokeMethod(
+            gate,
+            [&, gate] {
+                entered.release();
+                letGo.tryAcquire(1, 60000);
+                held = false;
+                gate->deleteLater();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(entered.tryAcquire(1, 30000));
+
+        const char player = 0; // the engine's play, as another owner
+        queue_->Pause(true, mid);
+        QVERIFY(held); // returned while the worker could not have moved
+        QVERIFY(queue_->Paused());
+        QVERIFY(queue_->Busy()); // the job's final report is still to come
+        QVERIFY(!CacheFiles::Claim(Cache(mid), &player));
+
+        letGo.release();
+        QVERIFY(CacheFiles::WaitFree(Cache(mid), 30000));
+        QVERIFY(CacheFiles::Claim(Cache(mid), &player));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy() && RowOf(mid)->state == -1, 30000);
+        QVERIFY(Read(Cache(mid)) == source.left(20000));
+        QCOMPARE(RequestsFor(mid).size(), 1);
+        CacheFiles::Release(Cache(mid), &player);
     }
 
     // Deleting the row in progress aborts its transfer; the next row starts after the
