@@ -207,6 +207,7 @@ void SDownloader::End(int type, int code) {
     if (code == 0 && file_.isOpen()) code = file_.error();
     if (file_.isOpen()) file_.close();
     if (!file_.fileName().isEmpty()) CacheFiles::Release(file_.fileName(), this);
-    // Only now may the queue hand the file to a player: the report comes after the close.
+    // The claim goes only after the close, and the report after both: a play that gets the
+    // claim, or a job the queue starts on this report, finds the file closed.
     Q_EMIT Status(serial_, progress, type, code, true);
 }
