@@ -4,12 +4,12 @@
 #include "DlServer.h"
 #include "app/Config.h"
 #include "app/Database.h"
-#include "downloads/SDownloads.h"
+#include "downloads/DownloadQueue.h"
 #include "library/CourseLibrary.h"
 #include "media/CacheName.h"
 #include "media/Downloader.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +20,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const qint64 size = argc > 1 ? QByteArray(argv[1]).toLongLong() << 20 : qint64(200) << 20;
     QTemporaryDir tmp;
     if (!Database::Open()) return 2;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         if (round) curlSeconds = t.elapsed() / 1000.0;
 
         QFile::remove(course + "/" + CacheName::File(mid, false));
-        SDownloads queue(nullptr, [] { return QDateTime(QDate(2026, 6, 10), QTime(22, 30)); });
+        DownloadQueue queue(nullptr, [] { return QDateTime(QDate(2026, 6, 10), QTime(22, 30)); });
         queue.Add(lid, cid, mid, false, size, "bench");
         t.restart();
         queue.Schedule(22, 24);

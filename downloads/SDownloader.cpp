@@ -48,7 +48,9 @@ void SDownloader::Close() {
     delete client_;
     client_ = nullptr;
     reply_ = nullptr;
+    QThread* own = thread();
     moveToThread(QCoreApplication::instance()->thread());
+    own->quit();
 }
 
 double SDownloader::Progress() const {
@@ -205,6 +207,7 @@ void SDownloader::End(int type, int code) {
     if (code == 0 && file_.isOpen()) code = file_.error();
     if (file_.isOpen()) file_.close();
     if (!file_.fileName().isEmpty()) CacheFiles::Release(file_.fileName(), this);
+    // The claim goes only after the close, and the report after both: a play that gets the
+    // claim, or a job the queue starts on this report, finds the file closed.
     Q_EMIT Status(serial_, progress, type, code, true);
-    busy_ = false;
 }

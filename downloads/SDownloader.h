@@ -41,14 +41,10 @@ public:
     static QString RequestUrl(const QString& path, int attempt, int server, int variant,
                               qint64 position);
 
-    // --- interface thread. The queue sets busy and active before it posts a job; Stop
-    // clears active, and the job ends at its next check.
-    void SetBusy() {
-        active_ = true;
-        busy_ = true;
-    }
+    // --- interface thread. The queue sets active before it posts a job; Stop clears it,
+    // and the job ends at its next check.
+    void Activate() { active_ = true; }
     void Stop() { active_ = false; }
-    bool Busy() const { return busy_; }
 
 public Q_SLOTS:
     // --- worker thread, as queued calls.
@@ -59,29 +55,28 @@ public Q_SLOTS:
     void Start(qint64 serial, const QString& path, const QString& file, qint64 size);
     // Aborts the transfer in progress, if any.
     void Abort();
-    // Lets go of the HTTP client and hands the object back to the main thread, the last
-    // call before the thread ends.
+    // Lets go of the HTTP client, hands the object back to the main thread and ends the
+    // worker's thread: the last call it runs.
     void Close();
 
 Q_SIGNALS:
     // A report of job serial: bytes on disk / expected total, the error type (0 while the
     // job runs, kStopped or an error type at its end) and the file's error code. last is
-    // set on the job's final report, after the file was closed.
+    // set on the job's final report, posted after the file was closed and its claim given up.
     void Status(qint64 serial, double progress, int type, int code, bool last);
 
 private:
     void Request(int variant, int server, int attempt);
     void Data(QNetworkReply* reply);
     void Finished(QNetworkReply* reply, int variant, int server, int attempt);
-    // Closes the file, gives it up and posts the final report; the worker is idle after it.
+    // Closes the file, gives up its claim and then posts the final report; the worker is
+    // idle after it.
     void End(int type, int code);
     // Waits in 100 ms steps while active, for at most steps steps. True when still active.
     bool Wait(int steps);
     double Progress() const;
 
-    // --- written by both threads: set by the interface thread, cleared by this one (busy)
-    // or by either (active).
-    std::atomic<bool> busy_{false};
+    // --- atomic: set and cleared by the interface thread, read here between steps.
     std::atomic<bool> active_{false};
 
     // --- worker thread only.

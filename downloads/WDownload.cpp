@@ -13,7 +13,16 @@ namespace {
 constexpr int kNameWidth = 200;
 }
 
-WDownload::WDownload(const Fields& fields, QWidget* parent) : QWidget(parent), fields_(fields) {
+WDownload::WDownload(const DownloadQueue::Row& row, QWidget* parent) : QWidget(parent) {
+    // What a new row shows: nothing but its name. Apply brings the rest.
+    row_.id = row.id;
+    row_.lid = row.lid;
+    row_.cid = row.cid;
+    row_.mid = row.mid;
+    row_.low = row.low;
+    row_.size = row.size;
+    row_.name = row.name;
+
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -23,18 +32,28 @@ WDownload::WDownload(const Fields& fields, QWidget* parent) : QWidget(parent), f
 
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);
-    name_->setText(name_->fontMetrics().elidedText(fields.name, Qt::ElideRight, kNameWidth));
-    name_->setToolTip(fields.name.toHtmlEscaped());
+    name_->setText(name_->fontMetrics().elidedText(row.name, Qt::ElideRight, kNameWidth));
+    name_->setToolTip(row.name.toHtmlEscaped());
     layout->addWidget(name_);
     layout->addStretch();
 
     percent_ = new QLabel(this);
     percent_->setTextFormat(Qt::PlainText);
     layout->addWidget(percent_);
+
+    Apply(row);
 }
 
-void WDownload::SetPercent(int percent) {
-    percent_->setText(QString::number(percent) + QLatin1Char('%'));
+void WDownload::Apply(const DownloadQueue::Row& row) {
+    if (row.percent >= 0) percent_->setText(QString::number(row.percent) + QLatin1Char('%'));
+    // Stopped before a failure shows, started after: the indicator never runs on a mark.
+    if (!row.working && row_.working && working_) working_->Stop();
+    if (row.state > 0 && (row.state != row_.state || row.code != row_.code))
+        ShowError(row.state, row.code);
+    else if (row.state <= 0 && mark_)
+        mark_->hide();
+    if (row.working && !row_.working) ShowWorking();
+    row_ = row;
 }
 
 void WDownload::ShowWorking() {
@@ -45,10 +64,7 @@ void WDownload::ShowWorking() {
     working_->SetProgress(0);
 }
 
-void WDownload::SetError(int type, int code) {
-    state_ = type;
-    if (working_) working_->Stop();
-    if (type <= 0) return;
+void WDownload::ShowError(int type, int code) {
     if (!mark_) {
         mark_ = new QLabel(this);
         mark_->setPixmap(QIcon(QStringLiteral(":/img/error.svg")).pixmap(16, 16));
@@ -68,7 +84,7 @@ void WDownload::SetError(int type, int code) {
     case SDownloader::kWrite:
         mark_->setToolTip(tr("File Write %1.").arg(code));
         break;
-    case kCourseGone:
+    case DownloadQueue::kCourseGone:
         mark_->setToolTip(tr("Course Gone."));
         break;
     case SDownloader::kVariant:
@@ -78,9 +94,4 @@ void WDownload::SetError(int type, int code) {
         break; // an HTTP status: the mark says enough
     }
     mark_->show();
-}
-
-void WDownload::ResetError() {
-    state_ = 0;
-    if (mark_) mark_->hide();
 }

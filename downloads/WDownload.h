@@ -1,46 +1,28 @@
 #pragma once
-#include <QByteArray>
-#include <QString>
+#include "downloads/DownloadQueue.h"
+
 #include <QWidget>
 
 class BButton;
 class QLabel;
 class WLoad;
 
-// One row of the download list: the queued file's fields as the downloads table holds
-// them, its state in this run, and what the learner sees of it: a delete button, the
-// elided name, the percentage, the working indicator and the error mark.
+// One row of the download list: what the learner sees of a queued file: a delete button,
+// the elided name, the percentage, the working indicator and the error mark. It shows a
+// row of the queue (DownloadQueue::Row) and keeps the values it showed last.
 class WDownload final : public QWidget {
     Q_OBJECT
 public:
-    // Error types of a row besides the worker's (SDownloader::Type) and the HTTP statuses.
-    static constexpr int kCourseGone = 4; // the row's course is no longer in the library
+    explicit WDownload(const DownloadQueue::Row& row, QWidget* parent = nullptr);
 
-    struct Fields {
-        qint64 id = 0;
-        QByteArray lid;
-        QByteArray cid;
-        QByteArray mid;
-        bool low = false;
-        qint64 size = 0;
-        QString name;
-    };
-
-    explicit WDownload(const Fields& fields, QWidget* parent = nullptr);
-
-    const Fields& Data() const { return fields_; }
+    // The queue's row as last shown.
+    const DownloadQueue::Row& Data() const { return row_; }
     // 0 pending, -1 stopped without error, above 0 failed with that error type.
-    int State() const { return state_; }
+    int State() const { return row_.state; }
 
-    // Shows the integer percentage.
-    void SetPercent(int percent);
-    // Creates the working indicator at the end of the row when needed and runs it.
-    void ShowWorking();
-    // Stores the type as the state and hides the working indicator; a type above 0 also
-    // shows the error mark, with the reason as its tooltip when there is a text for it.
-    void SetError(int type, int code);
-    // Back to pending: state 0 and no error mark.
-    void ResetError();
+    // Shows the row's new values: the percentage once there is one, the working indicator
+    // while it is worked on, the error mark while it has failed.
+    void Apply(const DownloadQueue::Row& row);
 
     QLabel* NameLabel() const { return name_; }
     QLabel* Percent() const { return percent_; }
@@ -52,8 +34,13 @@ Q_SIGNALS:
     void Delete(WDownload* row);
 
 private:
-    const Fields fields_;
-    int state_ = 0;
+    // Creates the working indicator at the end of the row when needed and runs it.
+    void ShowWorking();
+    // Shows the error mark of a failure, with the reason as its tooltip when there is a
+    // text for it.
+    void ShowError(int type, int code);
+
+    DownloadQueue::Row row_;
     BButton* delete_;
     QLabel* name_;
     QLabel* percent_;

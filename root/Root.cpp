@@ -1,7 +1,7 @@
 #include "root/Root.h"
 
 #include "app/Config.h"
-#include "downloads/SDownloads.h"
+#include "downloads/DownloadQueue.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
 #include "player_ui/WMain.h"
@@ -25,11 +25,13 @@ Root::Root() {
     decoder_ = std::make_unique<Decoder>();
     session_ = std::make_unique<PlaySession>(decoder_.get(), server_.get());
     course_ = std::make_unique<OpenCourse>(session_.get(), server_.get());
-    window_ = std::make_unique<Win>(course_.get(), nullptr);
+    queue_ = std::make_unique<DownloadQueue>();
+    window_ = std::make_unique<Win>(course_.get(), queue_.get());
 
-    // The download queue lets go of a file before the engine opens it, and goes on once
-    // nothing plays; a closing window ends it instead.
-    SDownloads* queue = window_->Side()->Downloads();
+    // The download queue stops before the engine opens a file (the engine's claim of it
+    // waits until the worker has let go), and goes on once nothing plays; a closing window
+    // ends it instead.
+    DownloadQueue* queue = queue_.get();
     connect(session_.get(), &PlaySession::Wanted, queue,
             [queue](const QByteArray& item) { queue->Pause(true, item); });
     connect(session_.get(), &PlaySession::Stopped, queue, [queue](PlaySession::Why why) {
@@ -58,6 +60,7 @@ Root::~Root() {
     // before the objects it shows.
     decoder_.reset();
     window_.reset();
+    queue_.reset();
     course_.reset();
     session_.reset();
     server_.reset();
@@ -79,7 +82,7 @@ void Root::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     course_->Stop(PlaySession::Why::Close);
-    window_->Side()->Downloads()->Shutdown();
+    queue_->Shutdown();
     Config& config = *Config::Get();
     config.Save(QStringLiteral("prate"), config.prate);
     config.Save(QStringLiteral("pgain"), config.pgain);

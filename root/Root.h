@@ -3,6 +3,7 @@
 #include <memory>
 
 class CourseServer;
+class DownloadQueue;
 class Decoder;
 class OpenCourse;
 class PlaySession;
@@ -10,8 +11,8 @@ class QNetworkAccessManager;
 class Win;
 
 // The program's objects and their wiring, built in one place: the network client and the
-// course server's requests, the engine, the play session, the open course, and the main
-// window that shows them. On the window's close they shut down in a fixed order. Needs
+// course server's requests, the engine, the play session, the open course, the download
+// queue, and the main window that shows them. On the window's close they shut down in a fixed order. Needs
 // the database and the configuration (start-up makes them first). Interface thread.
 class Root final : public QObject {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     PlaySession& Session() const { return *session_; }
     Decoder& Engine() const { return *decoder_; }
     CourseServer& Server() const { return *server_; }
+    DownloadQueue& Queue() const { return *queue_; }
 
     // Plays a lone cache file (the learner's way to try the player without a course).
     void PlayFile(const QString& path);
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<Decoder> decoder_;
     std::unique_ptr<PlaySession> session_;
     std::unique_ptr<OpenCourse> course_;
+    std::unique_ptr<DownloadQueue> queue_;
     std::unique_ptr<Win> window_;
     bool shutDown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "course/SCourse.h"
+#include "downloads/DownloadQueue.h"
 #include "downloads/SDownloads.h"
 #include "library/SCourses.h"
 #include "player_ui/BButton.h"
@@ -9,7 +10,7 @@
 
 #include <QVBoxLayout>
 
-WSide::WSide(QWidget* parent) : QFrame(parent) {
+WSide::WSide(DownloadQueue* queue, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("side"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setFixedWidth(350);
@@ -20,7 +21,7 @@ WSide::WSide(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     courses_ = new SCourses(this);
     course_ = new SCourse(this);
-    downloads_ = new SDownloads(this);
+    downloads_ = new SDownloads(queue, this);
     settings_ = new SSettings(this);
     layout->addWidget(courses_);
     layout->addWidget(course_);
@@ -28,7 +29,7 @@ WSide::WSide(QWidget* parent) : QFrame(parent) {
     layout->addWidget(settings_);
     // The hours stored at start reach the queue too: the settings announce them once
     // control is back in the event loop.
-    connect(settings_, &SSettings::ScheduleChanged, downloads_, &SDownloads::Schedule);
+    connect(settings_, &SSettings::ScheduleChanged, queue, &DownloadQueue::Schedule);
     connect(downloads_->BackButton(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(settings_->BackButton(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);

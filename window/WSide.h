@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+class DownloadQueue;
 class Outline;
 class SCourse;
 class SCourses;
@@ -15,7 +16,8 @@ class SSettings;
 class WSide final : public QFrame {
     Q_OBJECT
 public:
-    explicit WSide(QWidget* parent = nullptr);
+    // The downloads screen shows queue, and the night hours set in the settings reach it.
+    explicit WSide(DownloadQueue* queue, QWidget* parent = nullptr);
 
     // Shows the open course's outline in place of the other screens.
     void ShowCourse(const QString& folder, const QJsonObject& info, const Outline& outline);

@@ -10,7 +10,7 @@
 #include "course/MText.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
-#include "downloads/SDownloads.h"
+#include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
@@ -41,8 +41,7 @@
 #include <cmath>
 
 Win::Win(OpenCourse* course, DownloadQueue* queue)
-    : QFrame(nullptr), course_(course), session_(course->Session()) {
-    Q_UNUSED(queue)
+    : QFrame(nullptr), course_(course), session_(course->Session()), queue_(queue) {
     hide();
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setWindowModality(Qt::NonModal);
@@ -62,7 +61,7 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     grid_->setContentsMargins(1, 1, 1, 1);
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
-    side_ = new WSide(this);
+    side_ = new WSide(queue_, this);
     connect(side_, &WSide::LogoWanted, main_, &WMain::ShowLogo);
     Arrange();
 
@@ -173,8 +172,7 @@ void Win::WireCourse() {
         const Outline::Item* item = course_->Item(index);
         if (!item) return;
         const int v = variant == 1 ? 1 : 0;
-        side_->Downloads()->Add(course_->Lid(), course_->Cid(), item->id, v == 1, item->size[v],
-                                item->name);
+        queue_->Add(course_->Lid(), course_->Cid(), item->id, v == 1, item->size[v], item->name);
     });
 
     connect(course_, &OpenCourse::Opening, this, [this] {

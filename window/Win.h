@@ -77,6 +77,7 @@ private:
 
     OpenCourse* const course_;
     PlaySession* const session_;
+    DownloadQueue* const queue_;
     bool topmost_ = false;
     bool dragging_ = false;
     int narrow_ = -1;

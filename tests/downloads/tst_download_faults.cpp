@@ -6,11 +6,10 @@
 #include "QueueRig.h"
 #include "app/Config.h"
 #include "app/Database.h"
-#include "downloads/SDownloads.h"
-#include "downloads/WDownload.h"
+#include "downloads/DownloadQueue.h"
 #include "media/CacheName.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -95,7 +94,7 @@ private Q_SLOTS:
         server_->Script(QJsonObject{{"queue", faults}});
         qInfo().noquote() << "faults" << QJsonDocument(faults).toJson(QJsonDocument::Compact);
         QVector<QByteArray> mids, sources;
-        SDownloads queue(nullptr, clock_.Function());
+        DownloadQueue queue(nullptr, clock_.Function());
         for (int i = 0; i < 3; ++i) {
             mids << Id(int(10 + i));
             sources << Source(src_, mids[i], false, 3, 80000 + 10000 * i, seed + i);
@@ -108,8 +107,8 @@ private Q_SLOTS:
         while (!queue.Rows().isEmpty() && time.elapsed() < 400000) {
             QTest::qWait(100);
             bool allFailed = !queue.Busy();
-            for (WDownload* row : queue.Rows())
-                allFailed = allFailed && row->State() > 0;
+            for (const DownloadQueue::Row& row : queue.Rows())
+                allFailed = allFailed && row.state > 0;
             if (allFailed) queue.ResetErrors();
         }
         QVERIFY2(queue.Rows().isEmpty(), "a row is stuck");
@@ -141,7 +140,7 @@ private Q_SLOTS:
         const qint64 kept = QFileInfo(Cache(mid)).size();
         QVERIFY(kept < source.size());
 
-        SDownloads queue(nullptr, clock_.Function());
+        DownloadQueue queue(nullptr, clock_.Function());
         QCOMPARE(queue.Rows().size(), 1);
         queue.Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(queue.Rows().isEmpty(), 60000);
@@ -151,14 +150,14 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--queue-child") {
         // The process that gets killed: the queue inside its window, nothing else.
         if (!Database::Open()) return 2;
         Config config;
         Clock clock;
         clock.Set(kNight);
-        SDownloads queue(nullptr, clock.Function());
+        DownloadQueue queue(nullptr, clock.Function());
         queue.Schedule(22, 24);
         return app.exec();
     }

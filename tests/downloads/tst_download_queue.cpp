@@ -6,22 +6,22 @@
 #include "QueueRig.h"
 #include "app/Config.h"
 #include "app/Database.h"
-#include "downloads/SDownloads.h"
-#include "downloads/WDownload.h"
+#include "downloads/DownloadQueue.h"
 #include "media/CacheFiles.h"
 #include "media/CacheName.h"
-#include "overlays/WLoad.h"
-#include "player_ui/BButton.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <time.h>
 
@@ -52,7 +52,7 @@ class QueueTest : public QObject {
     QTemporaryDir tmp_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<DlServer> server_;
-    std::unique_ptr<SDownloads> queue_;
+    std::unique_ptr<DownloadQueue> queue_;
     Clock clock_;
     const QByteArray lid_ = Id(1);
     const QByteArray cid_ = Id(2);
@@ -63,10 +63,15 @@ class QueueTest : public QObject {
         return folder_ + QLatin1Char('/') + CacheName::File(mid, low);
     }
     qint64 SizeOf(const QString& path) const { return QFileInfo(path).size(); }
-    WDownload* RowOf(const QByteArray& mid) const {
-        for (WDownload* row : queue_->Rows())
-            if (row->Data().mid == mid) return row;
+    // The row of a file, or null once it left the list.
+    const DownloadQueue::Row* RowOf(const QByteArray& mid) const {
+        for (const DownloadQueue::Row& row : queue_->Rows())
+            if (row.mid == mid) return &row;
         return nullptr;
+    }
+    int IndexOf(const QByteArray& mid) const {
+        const DownloadQueue::Row* row = RowOf(mid);
+        return row ? queue_->IndexOf(row->id) : -1;
     }
     bool Add(const QByteArray& mid, qint64 size, const QByteArray& cid = QByteArray()) {
         return queue_->Add(lid_, cid.isEmpty() ? cid_ : cid, mid, false, size,
@@ -100,7 +105,7 @@ private Q_SLOTS:
         server_->Script(QJsonObject());
         server_->ClearLog();
         clock_.Set(At(kDay, 22, 30));
-        queue_ = std::make_unique<SDownloads>(nullptr, clock_.Function());
+        queue_ = std::make_unique<DownloadQueue>(nullptr, clock_.Function());
     }
 
     void cleanup() { queue_.reset(); }
@@ -135,12 +140,16 @@ private Q_SLOTS:
         QFETCH(bool, inside);
         QFETCH(QDateTime, due);
         clock_.Set(now);
+        QSignalSpy hours(queue_.get(), &DownloadQueue::HoursChanged);
+        QSignalSpy state(queue_.get(), &DownloadQueue::StateChanged);
         queue_->Schedule(from, till);
         QCOMPARE(queue_->InWindow(), inside);
         QCOMPARE(queue_->Due(), due);
-        QCOMPARE(queue_->PauseButton()->IconName(),
-                 inside ? QStringLiteral("pause_on") : QStringLiteral("pause"));
-        QVERIFY(!queue_->OffNotice()->isVisibleTo(queue_.get()));
+        // What the screen is told: the hours (no off notice) and the window's state.
+        QCOMPARE(hours.size(), 1);
+        QCOMPARE(hours.at(0), (QVariantList{from, till}));
+        QCOMPARE(state.size(), 1);
+        QCOMPARE(state.at(0), (QVariantList{inside, false}));
     }
 
     // From 22 to 24: idle at 21:59, the first row starts at 22:00:01, stopped at 00:00:01
@@ -158,8 +167,8 @@ private Q_SLOTS:
         clock_.Set(At(kDay, 22, 0, 1));
         queue_->Tick();
         QVERIFY(queue_->Busy());
-        QCOMPARE(queue_->Current(), RowOf(mid));
-        QVERIFY(RowOf(mid)->Working()->Animating());
+        QCOMPARE(queue_->Current(), IndexOf(mid));
+        QVERIFY(RowOf(mid)->working);
         QVERIFY(server_->WaitForRequests(1, 20000));
         const DlServer::Request first = server_->Requests().at(0);
         QCOMPARE(first.path, PathOf(lid_, cid_, mid, false));
@@ -170,9 +179,9 @@ private Q_SLOTS:
 
         clock_.Set(At(kDay.addDays(1), 0, 0, 1));
         queue_->Tick();
-        // The worker is idle just before its final report reaches the row.
-        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy() && RowOf(mid)->State() == -1, 20000);
-        QVERIFY(!RowOf(mid)->Working()->Animating());
+        // The worker's final report ends the job and stops the row.
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy() && RowOf(mid)->state == -1, 20000);
+        QVERIFY(!RowOf(mid)->working);
         const qint64 kept = SizeOf(Cache(mid));
         QVERIFY(kept > 0 && kept < source.size());
         QVERIFY(Read(Cache(mid)) == source.left(int(kept)));
@@ -258,27 +267,28 @@ private Q_SLOTS:
         QCOMPARE(ra[1].host, 2);
         QCOMPARE(ra[1].Attempt(), 0);
         QCOMPARE(ra[1].scheme, QStringLiteral("http"));
-        WDownload* row = RowOf(b);
-        QVERIFY(row);
-        QCOMPARE(row->State(), 404);
-        QVERIFY(row->ErrorMark() && row->ErrorMark()->isVisibleTo(row));
-        QCOMPARE(row->ErrorMark()->toolTip(), QString());
-        QVERIFY(queue_->ResetButton()->isVisibleTo(queue_.get()));
+        QVERIFY(RowOf(b));
+        QCOMPARE(RowOf(b)->state, 404);
+        QVERIFY(!RowOf(b)->working);
+        QVERIFY(queue_->HasErrors());
         QCOMPARE(RequestsFor(b).size(), 1);
         QCOMPARE(TableRows(), 1);
         // Nothing starts again until the reset; then it does.
         queue_->Next();
         QVERIFY(!queue_->Busy());
+        QSignalSpy errors(queue_.get(), &DownloadQueue::ErrorsChanged);
         queue_->ResetErrors();
-        QVERIFY(!queue_->ResetButton()->isVisibleTo(queue_.get()));
-        QVERIFY(!row->ErrorMark()->isVisibleTo(row));
+        QVERIFY(!queue_->HasErrors());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(RowOf(b)->state, 0);
+        QVERIFY(queue_->Busy());
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
         QCOMPARE(RequestsFor(b).size(), 2);
     }
 
-    // Opening the item being fetched returns only once the worker has let go of its file;
-    // while the player holds the file the worker writes nothing, and goes on once it is
-    // free. The end of playback clears a pause the learner made.
+    // Opening the item being fetched stops the worker, which lets go of the file; while the
+    // player holds the file the worker writes nothing, and goes on once it is free. The end
+    // of playback clears a pause the learner made.
     void pauseForPlayingItem() {
         const QByteArray mid = Id(50);
         const QByteArray source = Source(src_, mid, false, 3, 200000);
@@ -288,14 +298,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache(mid)) > 10000, 20000);
 
         queue_->Pause(true, mid);
-        QVERIFY(!queue_->Busy());
-        QVERIFY(!CacheFiles::Claimed(Cache(mid)));
+        // The player's claim waits for the worker, as the engine's does.
+        QVERIFY(CacheFiles::WaitFree(Cache(mid), 30000));
         QVERIFY(CacheFiles::Claim(Cache(mid), this)); // the player opens it
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy(), 10000);
         const qint64 before = SizeOf(Cache(mid));
-        queue_->PauseButton()->click(); // the learner resumes: the worker waits for the file
+        // The learner resumes (the pause button): the worker waits for the file.
+        queue_->Pause(!queue_->Paused(), QByteArray());
         QVERIFY(!queue_->Paused());
         QVERIFY(queue_->Busy());
-        queue_->PauseButton()->click(); // and pauses again
+        queue_->Pause(!queue_->Paused(), QByteArray()); // and pauses again
         QVERIFY(queue_->Paused());
         QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy(), 10000);
         QCOMPARE(RequestsFor(mid).size(), 1);
@@ -309,6 +321,53 @@ private Q_SLOTS:
         QCOMPARE(RequestsFor(mid).at(1).Bytes(), before);
     }
 
+    // Opening the item being fetched while the worker's thread is held up mid-transfer: the
+    // pause returns at once, and the play's claim of the file fails while the worker still
+    // has it. Once the worker is let go it closes the file and gives it up; the claim then
+    // succeeds, and the file holds the server's first bytes, nothing else.
+    void pauseDoesNotWaitForWorker() {
+        const QByteArray mid = Id(55);
+        const QByteArray source = Source(src_, mid, false, 3, 300000);
+        // The server sends the first bytes and then holds the transfer open.
+        server_->Script(QJsonObject{{"always", QJsonObject{{"stall", 120}, {"after", 20000}}}});
+        QVERIFY(Add(mid, 300000));
+        queue_->Schedule(22, 24);
+        QTRY_COMPARE_WITH_TIMEOUT(SizeOf(Cache(mid)), qint64(20000), 20000);
+
+        // The worker's thread is the queue's child; a call queued onto it holds it up.
+        auto* thread = queue_->findChild<QThread*>();
+        QVERIFY(thread && thread->isRunning());
+        QSemaphore entered, letGo;
+        std::atomic<bool> held{true};
+        auto* gate = new QObject;
+        gate->moveToThread(thread);
+        QMetaObject::invokeMethod(
+            gate,
+            [&, gate] {
+                entered.release();
+                letGo.tryAcquire(1, 60000);
+                held = false;
+                gate->deleteLater();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(entered.tryAcquire(1, 30000));
+
+        const char player = 0; // the engine's play, as another owner
+        queue_->Pause(true, mid);
+        QVERIFY(held); // returned while the worker could not have moved
+        QVERIFY(queue_->Paused());
+        QVERIFY(queue_->Busy()); // the job's final report is still to come
+        QVERIFY(!CacheFiles::Claim(Cache(mid), &player));
+
+        letGo.release();
+        QVERIFY(CacheFiles::WaitFree(Cache(mid), 30000));
+        QVERIFY(CacheFiles::Claim(Cache(mid), &player));
+        QTRY_VERIFY_WITH_TIMEOUT(!queue_->Busy() && RowOf(mid)->state == -1, 30000);
+        QVERIFY(Read(Cache(mid)) == source.left(20000));
+        QCOMPARE(RequestsFor(mid).size(), 1);
+        CacheFiles::Release(Cache(mid), &player);
+    }
+
     // Deleting the row in progress aborts its transfer; the next row starts after the
     // worker's last report, and the deleted row's bytes stay on disk.
     void removeInProgress() {
@@ -319,8 +378,10 @@ private Q_SLOTS:
         QVERIFY(Add(a, 300000) && Add(b, 30000));
         queue_->Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache(a)) > 10000, 20000);
-        RowOf(a)->DeleteButton()->click();
+        const qint64 id = RowOf(a)->id;
+        QVERIFY(queue_->Remove(id));
         QVERIFY(!RowOf(a));
+        QVERIFY(!queue_->Remove(id)); // a second press finds nothing
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
         QVERIFY(Read(Cache(b)) == sb);
         QVERIFY(server_->WaitForRequests(2, 10000, true));
@@ -355,17 +416,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("cid");
         QTest::addColumn<int>("firstByte"); // -1: no file
         QTest::addColumn<int>("state");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("course gone") << Id(99) << -1 << int(WDownload::kCourseGone)
-                                     << QStringLiteral("Course Gone.");
-        QTest::newRow("variant 7") << cid_ << 7 << 5 << QStringLiteral("File Variant.");
-        QTest::newRow("variant -16") << cid_ << 0xF0 << 5 << QStringLiteral("File Variant.");
+        QTest::newRow("course gone") << Id(99) << -1 << int(DownloadQueue::kCourseGone);
+        QTest::newRow("variant 7") << cid_ << 7 << 5;
+        QTest::newRow("variant -16") << cid_ << 0xF0 << 5;
     }
     void unfetchable() {
         QFETCH(QByteArray, cid);
         QFETCH(int, firstByte);
         QFETCH(int, state);
-        QFETCH(QString, tip);
         const QByteArray bad = Id(80), good = Id(81);
         Source(src_, bad, false, 3, 20000, 1);
         const QByteArray sg = Source(src_, good, false, 3, 20000, 2);
@@ -379,10 +437,9 @@ private Q_SLOTS:
         queue_->Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().size() == 1 && !queue_->Busy(), 30000);
         QVERIFY(Read(Cache(good)) == sg);
-        WDownload* row = RowOf(bad);
-        QCOMPARE(row->State(), state);
-        QVERIFY(row->ErrorMark()->isVisibleTo(row));
-        QCOMPARE(row->ErrorMark()->toolTip(), tip);
+        QCOMPARE(RowOf(bad)->state, state);
+        QVERIFY(!RowOf(bad)->working);
+        QVERIFY(queue_->HasErrors());
         QCOMPARE(server_->Requests().size(), 1);
         if (firstByte >= 0) QVERIFY(Read(Cache(bad)) == onDisk);
         else QVERIFY(!QFileInfo::exists(Cache(bad)));
@@ -415,7 +472,7 @@ int main(int argc, char** argv) {
     // The scheduler's daylight-saving cases are in this zone.
     qputenv("TZ", "Europe/Berlin");
     tzset();
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QueueTest test;
     return QTest::qExec(&test, argc, argv);
 }

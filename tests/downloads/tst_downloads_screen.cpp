@@ -8,6 +8,7 @@
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/Start.h"
+#include "downloads/DownloadQueue.h"
 #include "downloads/SDownloads.h"
 #include "downloads/WDownload.h"
 #include "media/CacheName.h"
@@ -41,6 +42,7 @@ class ScreenTest : public QObject {
     QTranslator english_;
     std::unique_ptr<DlServer> server_;
     std::unique_ptr<QWidget> window_;
+    DownloadQueue* queue_ = nullptr; // the window's child, as the main window holds it
     SDownloads* screen_ = nullptr;
     Clock clock_;
     const QByteArray lid_ = Id(1);
@@ -56,7 +58,8 @@ class ScreenTest : public QObject {
         window_->setStyleSheet(QStringLiteral("#host { background: %1 }").arg(Profile::SidebarColor));
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        screen_ = new SDownloads(window_.get(), clock_.Function());
+        queue_ = new DownloadQueue(window_.get(), clock_.Function());
+        screen_ = new SDownloads(queue_, window_.get());
         layout->addWidget(screen_);
         screen_->show();
         window_->show();
@@ -93,13 +96,14 @@ private Q_SLOTS:
 
     void cleanup() {
         window_.reset();
+        queue_ = nullptr;
         screen_ = nullptr;
     }
 
     // Nothing queued and the night download off: both notices, the off notice on top, and
     // no pause button. Adding a row hides the empty notice; deleting it shows it again.
     void notices() {
-        screen_->Schedule(-1, 0);
+        queue_->Schedule(-1, 0);
         QVERIFY(Shown(screen_->OffNotice()));
         QVERIFY(Shown(screen_->EmptyNotice()));
         QVERIFY(screen_->OffNotice()->y() < screen_->EmptyNotice()->y());
@@ -107,16 +111,16 @@ private Q_SLOTS:
         QVERIFY(!Shown(screen_->ResetButton()));
         QVERIFY(screen_->OffNotice()->text().contains("Scheduled download is disabled."));
 
-        QVERIFY(screen_->Add(lid_, cid_, Id(10), false, 1000, QStringLiteral("One")));
+        QVERIFY(queue_->Add(lid_, cid_, Id(10), false, 1000, QStringLiteral("One")));
         QVERIFY(!Shown(screen_->EmptyNotice()));
         // The same item and variant twice: nothing added.
-        QVERIFY(!screen_->Add(lid_, cid_, Id(10), false, 1000, QStringLiteral("One")));
+        QVERIFY(!queue_->Add(lid_, cid_, Id(10), false, 1000, QStringLiteral("One")));
         QCOMPARE(screen_->Rows().size(), 1);
         screen_->Rows().first()->DeleteButton()->click();
         QVERIFY(screen_->Rows().isEmpty());
         QVERIFY(Shown(screen_->EmptyNotice()));
 
-        screen_->Schedule(22, 24);
+        queue_->Schedule(22, 24);
         QVERIFY(!Shown(screen_->OffNotice()));
         QVERIFY(Shown(screen_->PauseButton()));
     }
@@ -125,40 +129,74 @@ private Q_SLOTS:
     // starts; pressed again: pause_on and the row starts.
     void pauseIcons() {
         Source(src_, Id(20), false, 3, 20000);
-        QVERIFY(screen_->Add(lid_, cid_, Id(20), false, 20000, QStringLiteral("Two")));
-        screen_->Schedule(22, 24);
+        QVERIFY(queue_->Add(lid_, cid_, Id(20), false, 20000, QStringLiteral("Two")));
+        queue_->Schedule(22, 24);
         QCOMPARE(screen_->PauseButton()->IconName(), QStringLiteral("pause"));
         screen_->PauseButton()->click();
         QCOMPARE(screen_->PauseButton()->IconName(), QStringLiteral("play"));
         clock_.Set(QDateTime(kDay, QTime(22, 0, 1)));
-        screen_->Tick();
+        queue_->Tick();
         QCOMPARE(screen_->PauseButton()->IconName(), QStringLiteral("play_on"));
-        QVERIFY(!screen_->Busy());
+        QVERIFY(!queue_->Busy());
         screen_->PauseButton()->click();
         QCOMPARE(screen_->PauseButton()->IconName(), QStringLiteral("pause_on"));
         QTRY_VERIFY_WITH_TIMEOUT(screen_->Rows().isEmpty(), 30000);
     }
 
-    // A 404: the error mark without a tooltip and the reset button; the reset hides both.
+    // Rows that fail: the error mark with its tooltip (none for an HTTP status) and the
+    // reset button, also on a screen built over the queue afterwards; the reset hides both.
+    void errorMarkAndReset_data() {
+        QTest::addColumn<QByteArray>("cid");
+        QTest::addColumn<int>("firstByte"); // of the cache files on disk; -1: none
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("HTTP 404") << cid_ << -1 << 404 << QString();
+        QTest::newRow("course gone")
+            << Id(99) << -1 << int(DownloadQueue::kCourseGone)
+            << QStringLiteral("The course of this file is no longer in the library.");
+        QTest::newRow("unknown variant")
+            << cid_ << 7 << 5
+            << QStringLiteral("This file requires a newer version of the app to be downloaded.");
+    }
     void errorMarkAndReset() {
+        QFETCH(QByteArray, cid);
+        QFETCH(int, firstByte);
+        QFETCH(int, state);
+        QFETCH(QString, tip);
         server_->Script(QJsonObject{{"always", QJsonObject{{"status", 404}}}});
-        QVERIFY(screen_->Add(lid_, cid_, Id(30), false, 1000, QStringLiteral("Gone")));
-        QVERIFY(screen_->Add(lid_, cid_, Id(31), false, 1000, QStringLiteral("Gone too")));
-        clock_.Set(QDateTime(kDay, QTime(22, 30)));
-        screen_->Schedule(22, 24);
-        QTRY_VERIFY_WITH_TIMEOUT(screen_->Rows().at(1)->State() == 404 && !screen_->Busy(), 30000);
-        for (WDownload* row : screen_->Rows()) {
-            QVERIFY(Shown(row->ErrorMark()));
-            QCOMPARE(row->ErrorMark()->toolTip(), QString());
-            QVERIFY(!Shown(row->Working()));
+        for (int n : {30, 31}) {
+            if (firstByte >= 0)
+                QVERIFY(Write(folder_ + "/" + CacheName::File(Id(n), false),
+                              QByteArray(1, char(firstByte)) + QByteArray(500, 'x')));
         }
-        QVERIFY(Shown(screen_->ResetButton()));
+        QVERIFY(queue_->Add(lid_, cid, Id(30), false, 1000, QStringLiteral("Gone")));
+        QVERIFY(queue_->Add(lid_, cid, Id(31), false, 1000, QStringLiteral("Gone too")));
+        clock_.Set(QDateTime(kDay, QTime(22, 30)));
+        queue_->Schedule(22, 24);
+        QTRY_VERIFY_WITH_TIMEOUT(screen_->Rows().at(1)->State() == state && !queue_->Busy(), 30000);
+        SDownloads late(queue_, window_.get());
+        for (SDownloads* screen : {screen_, &late}) {
+            QCOMPARE(screen->Rows().size(), 2);
+            for (WDownload* row : screen->Rows()) {
+                QCOMPARE(row->State(), state);
+                // A row added to a shown list shows once the event loop has run.
+                QTRY_VERIFY(row->ErrorMark() && row->ErrorMark()->isVisibleTo(screen));
+                QCOMPARE(row->ErrorMark()->toolTip(), tip);
+                QVERIFY(!Shown(row->Working()));
+            }
+            QVERIFY(screen->ResetButton()->isVisibleTo(screen));
+            QVERIFY(!screen->EmptyNotice()->isVisibleTo(screen));
+            QVERIFY(!screen->OffNotice()->isVisibleTo(screen));
+            QCOMPARE(screen->PauseButton()->IconName(), QStringLiteral("pause_on"));
+        }
         screen_->PauseButton()->click(); // so that the reset starts nothing
         screen_->ResetButton()->click();
-        QVERIFY(!Shown(screen_->ResetButton()));
-        for (WDownload* row : screen_->Rows()) {
-            QVERIFY(!Shown(row->ErrorMark()));
-            QCOMPARE(row->State(), 0);
+        for (SDownloads* screen : {screen_, &late}) {
+            QVERIFY(!screen->ResetButton()->isVisibleTo(screen));
+            for (WDownload* row : screen->Rows()) {
+                QVERIFY(!row->ErrorMark()->isVisibleTo(screen));
+                QCOMPARE(row->State(), 0);
+            }
         }
     }
 
@@ -166,7 +204,7 @@ private Q_SLOTS:
     void elidedName() {
         const QString name = QStringLiteral("A very long lesson title that goes on and on about "
                                             "the finer points of night downloads");
-        QVERIFY(screen_->Add(lid_, cid_, Id(40), false, 1000, name));
+        QVERIFY(queue_->Add(lid_, cid_, Id(40), false, 1000, name));
         QLabel* label = screen_->Rows().first()->NameLabel();
         QVERIFY(label->text() != name);
         QVERIFY(label->text().endsWith(QChar(0x2026)));
@@ -192,17 +230,20 @@ private Q_SLOTS:
         Source(src_, Id(50), false, 3, 2000000, 1);
         server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"status", 404}},
                                                          QJsonObject{{"rate", 20000}}}}});
-        QVERIFY(screen_->Add(lid_, cid_, Id(51), false, 1000,
-                             language == "English" ? QStringLiteral("Lesson 1: Welcome")
-                                                   : QStringLiteral("درس ۱: خوش آمدید")));
-        QVERIFY(screen_->Add(lid_, cid_, Id(50), false, 2000000,
-                             language == "English" ? QStringLiteral("Lesson 2: The long road of a media file")
-                                                   : QStringLiteral("درس ۲: راه دراز یک فایل رسانه‌ای")));
-        QVERIFY(screen_->Add(lid_, cid_, Id(52), false, 1000,
-                             language == "English" ? QStringLiteral("Lesson 3: Exams")
-                                                   : QStringLiteral("درس ۳: آزمون‌ها")));
+        QVERIFY(queue_->Add(lid_, cid_, Id(51), false, 1000,
+                            language == "English" ? QStringLiteral("Lesson 1: Welcome")
+                                                  : QStringLiteral("درس ۱: خوش آمدید")));
+        QVERIFY(queue_->Add(
+            lid_, cid_, Id(50), false, 2000000,
+            language == "English"
+                ? QStringLiteral("Lesson 2: The long road of a media file")
+                : QStringLiteral("درس ۲: راه دراز یک فایل رسانه‌ای")));
+        QVERIFY(queue_->Add(lid_, cid_, Id(52), false, 1000,
+                            language == "English"
+                                ? QStringLiteral("Lesson 3: Exams")
+                                : QStringLiteral("درس ۳: آزمون‌ها")));
         clock_.Set(QDateTime(kDay, QTime(22, 30)));
-        screen_->Schedule(22, 24);
+        queue_->Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(screen_->Rows().at(1)->Percent()->text() != "" &&
                                      screen_->Rows().at(1)->Percent()->text() != "0%",
                                  30000);

@@ -14,7 +14,7 @@
 #include "course/WExam.h"
 #include "course/WMedia.h"
 #include "course/WText.h"
-#include "downloads/SDownloads.h"
+#include "downloads/DownloadQueue.h"
 #include "library/CourseLibrary.h"
 #include "media/Decoder.h"
 #include "overlays/MError.h"
@@ -235,7 +235,7 @@ private Q_SLOTS:
         Root root;
         Win& win = root.Window();
         QVERIFY(Open(root));
-        SDownloads* queue = win.Side()->Downloads();
+        DownloadQueue* queue = &root.Queue();
         auto* spare = qobject_cast<WMedia*>(Row(win, 1));
         QVERIFY(spare);
         Q_EMIT win.Side()->Course()->DownloadAsked(RowIndex(spare), 0);

@@ -15,6 +15,7 @@
 #include "app/Start.h"
 #include "app/TitleMetrics.h"
 #include "app/WDialog.h"
+#include "downloads/DownloadQueue.h"
 #include "downloads/SDownloads.h"
 #include "library/SCourses.h"
 #include "media/Decoder.h"
@@ -497,7 +498,7 @@ private Q_SLOTS:
         QVERIFY(side->Downloads()->isVisible());
         QVERIFY(!side->Settings()->isVisible());
         QTRY_VERIFY(side->Downloads()->OffNotice()->isVisible());
-        QVERIFY(!side->Downloads()->InWindow());
+        QVERIFY(!root.Queue().InWindow());
         from->setCurrentIndex(from->findText(QStringLiteral("22")));
         QTRY_VERIFY(!side->Downloads()->OffNotice()->isVisible());
         side->Downloads()->BackButton()->click();
