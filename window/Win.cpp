@@ -8,9 +8,6 @@
 #include "app/WDialog.h"
 #include "course/MImage.h"
 #include "course/MText.h"
-#include "course/SCourse.h"
-#include "course/WContent.h"
-#include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
@@ -26,6 +23,7 @@
 #include "player_ui/WSlider.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
+#include "window/SessionView.h"
 #include "window/WSide.h"
 
 #include <QCloseEvent>
@@ -83,8 +81,7 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     ViewSize();
     main_->installEventFilter(this);
     WireControls();
-    WireSession();
-    WireCourse();
+    view_ = new SessionView(this, text_, exam_, queue_);
 
     Config& config = *Config::Get();
     WFoot* foot = main_->Foot();
@@ -139,110 +136,6 @@ void Win::WireControls() {
     connect(error, &MError::GoToExam, course_, &OpenCourse::GoToExam);
     connect(error, &MError::RetryCourse, course_, &OpenCourse::Retry);
     connect(error, &MError::Support, this, &Win::Support);
-}
-
-void Win::WireSession() {
-    connect(session_, &PlaySession::Loading, main_, &WMain::Loading);
-    connect(session_, &PlaySession::Started, main_, &WMain::Started);
-    connect(session_, &PlaySession::Downloaded, main_->Foot(), &WFoot::SetDownloaded);
-    connect(session_, &PlaySession::Position, main_->Foot(), &WFoot::SetPosition);
-    connect(session_, &PlaySession::PlayingChanged, this, [this](bool playing) {
-        main_->Activity(true);
-        main_->Foot()->SetPlaying(playing);
-        UpdateAwake();
-    });
-    connect(session_, &PlaySession::Opened, this, &Win::ShowSidebar);
-    connect(session_, &PlaySession::Ended, this, &Win::ShowSidebar);
-    connect(session_, &PlaySession::Failed, this, [this](int type, int value, const QString& text) {
-        ShowSidebar();
-        main_->ShowError(type, value, text);
-    });
-    connect(session_, &PlaySession::Stopped, this, [this](PlaySession::Why why) {
-        UpdateAwake();
-        if (why == PlaySession::Why::Stop) main_->ShowCoursePicture();
-    });
-}
-
-void Win::WireCourse() {
-    SCourse* screen = side_->Course();
-    connect(screen, &SCourse::Selected, course_, &OpenCourse::Select);
-    connect(screen, &SCourse::DeleteAsked, course_, &OpenCourse::DeleteMedia);
-    connect(screen, &SCourse::BackAsked, course_, [this] { course_->Leave(); });
-    connect(screen, &SCourse::DownloadAsked, this, [this](int index, int variant) {
-        const Outline::Item* item = course_->Item(index);
-        if (!item) return;
-        const int v = variant == 1 ? 1 : 0;
-        queue_->Add(course_->Lid(), course_->Cid(), item->id, v == 1, item->size[v], item->name);
-    });
-
-    connect(course_, &OpenCourse::Opening, this, [this] {
-        setCursor(Qt::WaitCursor);
-        side_->setEnabled(false);
-        main_->Loading(0, QString());
-    });
-    connect(course_, &OpenCourse::DbFailed, this, &Win::DbError);
-    connect(course_, &OpenCourse::Gone, this, [this] {
-        main_->ShowLogo();
-        setCursor(Qt::ArrowCursor);
-        side_->setEnabled(true);
-        side_->ShowCourses();
-    });
-    connect(course_, &OpenCourse::OpenFailed, this, [this](int type, int value, const QString& text) {
-        main_->ShowError(type, value, text);
-        setCursor(Qt::ArrowCursor);
-        side_->setEnabled(true);
-    });
-    connect(course_, &OpenCourse::Opened, this, [this] {
-        const QString images = course_->ImageFolder();
-        text_->SetImageFolder(images);
-        exam_->SetImageFolder(images);
-        main_->SetCourseFolder(images);
-        main_->ShowCoursePicture();
-        side_->ShowCourse(course_->Folder(), course_->Info(), course_->Model());
-        setCursor(Qt::ArrowCursor);
-        side_->setEnabled(true);
-    });
-    connect(course_, &OpenCourse::PictureReady, main_, &WMain::SetCoursePicture);
-    connect(course_, &OpenCourse::LooseFolder, this, [this](const QString& images) {
-        text_->SetImageFolder(images);
-        main_->SetCourse(QString(), images);
-    });
-    connect(course_, &OpenCourse::Left, this, [this](int type, int value, const QString& text) {
-        if (type != 0)
-            main_->ShowError(type, value, text);
-        else
-            main_->ShowLogo();
-        ShowSidebar();
-        side_->ShowCourses();
-    });
-    connect(course_, &OpenCourse::LibraryChanged, side_, &WSide::ShowCourses);
-    connect(course_, &OpenCourse::CurrentChanged, this, [this](int index, int previous) {
-        const QVector<WContent*>& rows = side_->Course()->Rows();
-        if (previous >= 0 && previous < rows.size()) rows[previous]->SetCurrent(false);
-        if (index >= 0 && index < rows.size()) rows[index]->SetCurrent(true);
-    });
-    connect(course_, &OpenCourse::Refused, this,
-            [this](int type) { main_->ShowError(type, 0, QString()); });
-    connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
-    connect(course_, &OpenCourse::TextWanted, this, [this](int index) {
-        const Outline::Item* item = course_->Item(index);
-        text_->Show(item->name, item->body);
-        main_->ShowText();
-    });
-    connect(course_, &OpenCourse::ExamWanted, this, [this](int index) {
-        main_->ShowExam();
-        exam_->Show(index);
-    });
-    connect(course_, &OpenCourse::ExamBusy, this, [this] { Dialog(tr("Exam Active.")); });
-    connect(course_, &OpenCourse::NotDeleted, this, [this](const QStringList& paths) {
-        Dialog(tr("Not Deleted %1.").arg(paths.join(QStringLiteral(", ")).toHtmlEscaped()));
-    });
-}
-
-void Win::Dialog(const QString& message) {
-    auto* dialog = new WDialog(this);
-    dialog->AddButton(tr("Close"));
-    dialog->SetMessage(message, true);
 }
 
 bool Win::DbError(const QSqlError& error) {

@@ -12,6 +12,7 @@ class MText;
 class OpenCourse;
 class PlaySession;
 class QGridLayout;
+class SessionView;
 class QSizeGrip;
 class QSqlError;
 class WMain;
@@ -43,6 +44,10 @@ public:
     void ToggleSidebar();
     void Rate(int position);
     void Support();
+    // Shows the sidebar, unless this version is retired.
+    void ShowSidebar();
+    // Asks the system to stay awake as the play needs.
+    void UpdateAwake();
     // The version check's answer: 1 a newer version exists, 550 this one is retired.
     void VersionNotice(int type);
 
@@ -67,13 +72,8 @@ protected:
 
 private:
     void WireControls();
-    void WireSession();
-    void WireCourse();
-    void ShowSidebar();
-    void UpdateAwake();
     void SetTopmost(bool on);
     void ViewSize();
-    void Dialog(const QString& message);
 
     OpenCourse* const course_;
     PlaySession* const session_;
@@ -91,4 +91,5 @@ private:
     MImage* picture_ = nullptr;
     MText* text_ = nullptr;
     MExam* exam_ = nullptr;
+    SessionView* view_ = nullptr;
 };

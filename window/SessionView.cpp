@@ -1,0 +1,125 @@
+#include "window/SessionView.h"
+
+#include "app/WDialog.h"
+#include "course/MText.h"
+#include "course/SCourse.h"
+#include "course/WContent.h"
+#include "downloads/DownloadQueue.h"
+#include "exam/MExam.h"
+#include "player_ui/WFoot.h"
+#include "player_ui/WMain.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
+#include "window/WSide.h"
+#include "window/Win.h"
+
+SessionView::SessionView(Win* win, MText* text, MExam* exam, DownloadQueue* queue)
+    : QObject(win), win_(win), course_(win->Open()), session_(course_->Session()),
+      main_(win->Main()), side_(win->Side()), text_(text), exam_(exam), queue_(queue) {
+    WireSession();
+    WireCourse();
+}
+
+void SessionView::WireSession() {
+    connect(session_, &PlaySession::Loading, main_, &WMain::Loading);
+    connect(session_, &PlaySession::Started, main_, &WMain::Started);
+    connect(session_, &PlaySession::Downloaded, main_->Foot(), &WFoot::SetDownloaded);
+    connect(session_, &PlaySession::Position, main_->Foot(), &WFoot::SetPosition);
+    connect(session_, &PlaySession::PlayingChanged, this, [this](bool playing) {
+        main_->Activity(true);
+        main_->Foot()->SetPlaying(playing);
+        win_->UpdateAwake();
+    });
+    connect(session_, &PlaySession::Opened, win_, &Win::ShowSidebar);
+    connect(session_, &PlaySession::Ended, win_, &Win::ShowSidebar);
+    connect(session_, &PlaySession::Failed, this, [this](int type, int value, const QString& text) {
+        win_->ShowSidebar();
+        main_->ShowError(type, value, text);
+    });
+    connect(session_, &PlaySession::Stopped, this, [this](PlaySession::Why why) {
+        win_->UpdateAwake();
+        if (why == PlaySession::Why::Stop) main_->ShowCoursePicture();
+    });
+}
+
+void SessionView::WireCourse() {
+    SCourse* screen = side_->Course();
+    connect(screen, &SCourse::Selected, course_, &OpenCourse::Select);
+    connect(screen, &SCourse::DeleteAsked, course_, &OpenCourse::DeleteMedia);
+    connect(screen, &SCourse::BackAsked, course_, [this] { course_->Leave(); });
+    connect(screen, &SCourse::DownloadAsked, this, [this](int index, int variant) {
+        const Outline::Item* item = course_->Item(index);
+        if (!item) return;
+        const int v = variant == 1 ? 1 : 0;
+        queue_->Add(course_->Lid(), course_->Cid(), item->id, v == 1, item->size[v], item->name);
+    });
+
+    connect(course_, &OpenCourse::Opening, this, [this] {
+        win_->setCursor(Qt::WaitCursor);
+        side_->setEnabled(false);
+        main_->Loading(0, QString());
+    });
+    connect(course_, &OpenCourse::DbFailed, win_, &Win::DbError);
+    connect(course_, &OpenCourse::Gone, this, [this] {
+        main_->ShowLogo();
+        win_->setCursor(Qt::ArrowCursor);
+        side_->setEnabled(true);
+        side_->ShowCourses();
+    });
+    connect(course_, &OpenCourse::OpenFailed, this, [this](int type, int value, const QString& text) {
+        main_->ShowError(type, value, text);
+        win_->setCursor(Qt::ArrowCursor);
+        side_->setEnabled(true);
+    });
+    connect(course_, &OpenCourse::Opened, this, [this] {
+        const QString images = course_->ImageFolder();
+        text_->SetImageFolder(images);
+        exam_->SetImageFolder(images);
+        main_->SetCourseFolder(images);
+        main_->ShowCoursePicture();
+        side_->ShowCourse(course_->Folder(), course_->Info(), course_->Model());
+        win_->setCursor(Qt::ArrowCursor);
+        side_->setEnabled(true);
+    });
+    connect(course_, &OpenCourse::PictureReady, main_, &WMain::SetCoursePicture);
+    connect(course_, &OpenCourse::LooseFolder, this, [this](const QString& images) {
+        text_->SetImageFolder(images);
+        main_->SetCourse(QString(), images);
+    });
+    connect(course_, &OpenCourse::Left, this, [this](int type, int value, const QString& text) {
+        if (type != 0)
+            main_->ShowError(type, value, text);
+        else
+            main_->ShowLogo();
+        win_->ShowSidebar();
+        side_->ShowCourses();
+    });
+    connect(course_, &OpenCourse::LibraryChanged, side_, &WSide::ShowCourses);
+    connect(course_, &OpenCourse::CurrentChanged, this, [this](int index, int previous) {
+        const QVector<WContent*>& rows = side_->Course()->Rows();
+        if (previous >= 0 && previous < rows.size()) rows[previous]->SetCurrent(false);
+        if (index >= 0 && index < rows.size()) rows[index]->SetCurrent(true);
+    });
+    connect(course_, &OpenCourse::Refused, this,
+            [this](int type) { main_->ShowError(type, 0, QString()); });
+    connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
+    connect(course_, &OpenCourse::TextWanted, this, [this](int index) {
+        const Outline::Item* item = course_->Item(index);
+        text_->Show(item->name, item->body);
+        main_->ShowText();
+    });
+    connect(course_, &OpenCourse::ExamWanted, this, [this](int index) {
+        main_->ShowExam();
+        exam_->Show(index);
+    });
+    connect(course_, &OpenCourse::ExamBusy, this, [this] { Dialog(Win::tr("Exam Active.")); });
+    connect(course_, &OpenCourse::NotDeleted, this, [this](const QStringList& paths) {
+        Dialog(Win::tr("Not Deleted %1.").arg(paths.join(QStringLiteral(", ")).toHtmlEscaped()));
+    });
+}
+
+void SessionView::Dialog(const QString& message) {
+    auto* dialog = new WDialog(win_);
+    dialog->AddButton(tr("Close"));
+    dialog->SetMessage(message, true);
+}
