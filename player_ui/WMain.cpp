@@ -93,6 +93,7 @@ void WMain::ShowNotice() {
     error_->raise();
     head_->raise();
     noticeSeen_ = true;
+    Q_EMIT NoticeShown(notice_);
 }
 
 void WMain::Enter(View view) {

@@ -82,6 +82,10 @@ public:
     // Where the surface goes in an area of size for a video of videoSize.
     static QRect Fit(const QSize& area, const QSize& videoSize);
 
+Q_SIGNALS:
+    // The waiting notice is on screen now.
+    void NoticeShown(int type);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -80,6 +80,13 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
 
     ViewSize();
     main_->installEventFilter(this);
+    // A retired version opens no course: the sidebar goes when the notice that says so
+    // is on screen.
+    connect(main_, &WMain::NoticeShown, this, [this](int type) {
+        if (type != Err::kVersionRetired) return;
+        side_->hide();
+        main_->SetSidebarOpen(false);
+    });
     WireControls();
     view_ = new SessionView(this, text_, exam_, queue_);
 
@@ -204,12 +211,7 @@ void Win::ShowSidebar() {
 }
 
 void Win::VersionNotice(int type) {
-    if (type == 0) return;
-    const bool retired = type == Err::kVersionRetired;
-    main_->SetNotice(type, retired);
-    if (!retired) return;
-    side_->hide();
-    main_->SetSidebarOpen(false);
+    if (type != 0) main_->SetNotice(type, type == Err::kVersionRetired);
 }
 
 void Win::Rate(int position) {

@@ -1,6 +1,6 @@
 // The main window against the reference course server under the API host's real name:
 // what the learner sees of the refresh, the version check, the course picture and the
-// reports left from the last run.
+// reports left from the last run. Lessons play into a PulseAudio null sink.
 #include "root/Root.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
@@ -8,11 +8,14 @@
 #include "tests/window/SessionRig.h"
 
 #include "CourseServerProcess.h"
+#include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "course/SCourse.h"
 #include "library/CourseLibrary.h"
 #include "overlays/MError.h"
+#include "media/MVideo.h"
+#include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
 #include "window/WSide.h"
 
@@ -28,6 +31,7 @@
 namespace {
 const QByteArray kLid = QByteArray(12, '\x31');
 const QByteArray kCid = QByteArray(12, '\x32');
+const QByteArray kLessonCid = QByteArray(12, '\x35'); // a course whose lesson plays
 QString Hex(const QByteArray& b) {
     return QString::fromLatin1(b.toHex());
 }
@@ -35,6 +39,18 @@ QJsonObject Info(const QString& name, const QString& img = QString()) {
     QJsonObject info{{"_id", Hex(kCid)}, {"name", name}};
     if (!img.isEmpty()) info.insert("img", img);
     return info;
+}
+QStringList Clip(int seconds) {
+    return {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25", "-f", "lavfi", "-i",
+            "sine=frequency=1000:sample_rate=48000", "-t", QString::number(seconds), "-c:v",
+            "libx264", "-bf", "0", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac",
+            "-shortest"};
+}
+// What is on top at the widget's centre, as the learner sees it.
+bool OnTop(QWidget* window, QWidget* widget) {
+    const QPoint centre = widget->mapTo(window, widget->rect().center());
+    QWidget* top = window->childAt(centre);
+    return top && (top == widget || widget->isAncestorOf(top));
 }
 QJsonArray Data(const QString& segment) {
     return {QJsonObject{{"_id", "5e0000000000000000000009"}, {"type", "seg"}, {"stat", 1},
@@ -52,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(!qEnvironmentVariable("ORV_NET_DIR").isEmpty());
         const QString tmp = qEnvironmentVariable("ORV_TEST_TMP");
         served_ = tmp + "/served";
-        folder_ = tmp + "/course";
+        folder_ = tmp + "/stored"; // the lesson's course lives in Rig::Folder()
         QVERIFY(QDir().mkpath(served_));
         QImage cover(64, 48, QImage::Format_RGB32);
         cover.fill(QColor(200, 30, 30));
@@ -61,6 +77,16 @@ private Q_SLOTS:
         config_ = std::make_unique<Config>();
         server_ = std::make_unique<CourseServerProcess>(served_);
         QVERIFY(server_->Start());
+        lesson_ = Rig::Make(71, Clip(30), false);
+        QVERIFY(lesson_.size[0] > 0);
+        CourseLibrary::Row row;
+        row.lid = kLid;
+        row.cid = kLessonCid;
+        row.path = Rig::Folder();
+        row.sync = 1;
+        row.info = QString::fromUtf8(QJsonDocument(LessonInfo()).toJson());
+        row.data = QString::fromUtf8(QJsonDocument(LessonData()).toJson());
+        QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
     }
 
     void init() {
@@ -79,6 +105,7 @@ private Q_SLOTS:
         QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
         Serve("34-35", false); // no notice unless a test sets one
         Serve("30-33", true);
+        QFile::remove(Rig::Folder() + "/data/cover.png");
     }
 
     void version_data() {
@@ -104,10 +131,69 @@ private Q_SLOTS:
             QTest::qWait(500);
             QVERIFY(!error->isVisible());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 20000);
+            // Seen, not merely shown: the notice lies above the logo.
+            QTRY_VERIFY_WITH_TIMEOUT(OnTop(&win, error), 20000);
             QCOMPARE(error->Message(), message);
+            QVERIFY(win.Main()->Logo()->isVisible());
         }
         QCOMPARE(win.Side()->isVisible(), sidebar);
+        if (!sidebar) {
+            win.ToggleSidebar(); // a retired version keeps its sidebar away
+            QVERIFY(!win.Side()->isVisible());
+        }
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // A notice that comes while a lesson plays waits: it shows once the learner has left the
+    // lesson, over the logo, and stays there. A retired version keeps the sidebar away
+    // from then on, also when the next lesson would bring it back.
+    void noticeWaitsForTheLesson_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("newer exists") << "30-34" << "App UpNew.";
+        QTest::newRow("no longer supported") << "34-35" << "App UpReq.";
+    }
+    void noticeWaitsForTheLesson() {
+        QFETCH(QString, reply);
+        QFETCH(QString, message);
+        Serve(reply, true);
+        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "version"}, {"delay", 4}}}}});
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QVERIFY(OpenLesson(root));
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 1, 30000);
+        MError* error = win.Main()->Error();
+        QTRY_VERIFY_WITH_TIMEOUT(win.Main()->Notice() != 0, 20000);
+        QTest::qWait(300);
+        QVERIFY(!error->isVisible()); // the lesson goes on undisturbed
+        QVERIFY(win.Side()->isVisible());
+        root.Course().Leave();
+        QVERIFY(OnTop(&win, error));
+        QCOMPARE(error->Message(), message);
+        QTest::qWait(500);
+        QVERIFY(OnTop(&win, error)); // nothing takes it away again
+        QVERIFY(win.Main()->Logo()->isVisible());
+        QCOMPARE(win.Side()->isVisible(), message == "App UpNew.");
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // A lesson chosen before the course picture has come plays on its surface, built when
+    // the course opened; the picture that comes afterwards does not cover it.
+    void lessonBeforeThePicture() {
+        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "img"}, {"delay", 4}}}}});
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QVERIFY(OpenLesson(root));
+        WMain* main = win.Main();
+        QVERIFY(main->Surface());
+        QTRY_VERIFY_WITH_TIMEOUT(main->Surface()->Frame() != nullptr, 30000);
+        QVERIFY(OnTop(&win, main->Surface()->Widget()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Rig::Folder() + "/data/cover.png"), 20000);
+        QTest::qWait(500); // the picture's own answer has run
+        QVERIFY(OnTop(&win, main->Surface()->Widget()));
+        QVERIFY(root.Session().Playing());
         root.Course().Stop(PlaySession::Why::Close);
     }
 
@@ -187,10 +273,31 @@ private Q_SLOTS:
     }
 
 private:
+    static QJsonObject LessonInfo() {
+        return QJsonObject{{"_id", Hex(kLessonCid)}, {"name", "Lessons"}, {"img", "cover.png"}};
+    }
+    QJsonArray LessonData() const {
+        return {QJsonObject{{"_id", Hex(lesson_.id)}, {"type", "vid"}, {"name", "Lesson"},
+                            {"stat", 1}, {"time", 30000},
+                            {"size", QJsonArray{double(lesson_.size[0]), 0}},
+                            {"cdn", QJsonArray{1, 0}}}};
+    }
+    // Opens the lesson course and chooses its lesson at once.
+    bool OpenLesson(Root& root) {
+        root.Course().Open(kLid, kLessonCid);
+        if (!QTest::qWaitFor([&] { return root.Course().state() == OpenCourse::State::Open; },
+                             30000))
+            return false;
+        root.Course().Select(0);
+        return root.Course().Current() == 0;
+    }
+
     // The server's state: the version reply, and whether it holds a newer course.
     void Serve(const QString& version, bool keep, bool newer = false) {
         if (!keep) return;
         QJsonObject courses;
+        courses.insert(Hex(kLid) + Hex(kLessonCid),
+                       QJsonObject{{"info", LessonInfo()}, {"data", LessonData()}, {"sync", 1}});
         if (newer)
             courses.insert(Hex(kLid) + Hex(kCid),
                            QJsonObject{{"info", Info("Served course", "cover.png")},
@@ -213,6 +320,7 @@ private:
     QString folder_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<CourseServerProcess> server_;
+    MediaItem lesson_;
 };
 
 QTEST_MAIN(WinServerTest)

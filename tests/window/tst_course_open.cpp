@@ -18,6 +18,7 @@
 #include "library/CourseLibrary.h"
 #include "media/Decoder.h"
 #include "overlays/MError.h"
+#include "overlays/MLoad.h"
 #include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
 #include "window/WSide.h"
@@ -214,9 +215,18 @@ private Q_SLOTS:
         WContent* after = Row(win, 4);
         auto* gate = qobject_cast<WExam*>(Row(win, 3));
         QVERIFY(gate && after->Prerequisite() == gate);
+        // From a lesson that plays: its play's reports that were on the way when it stopped
+        // leave the message on top.
+        root.Course().Select(0);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 1, 30000);
         root.Course().Select(RowIndex(after));
+        Q_EMIT root.Engine().Loading(0.5, QString());
+        Q_EMIT root.Engine().Playing(3, false);
         MError* error = win.Main()->Error();
-        QTRY_VERIFY(error->isVisible());
+        QVERIFY(error->isVisible());
+        QVERIFY(!win.Main()->Load()->isVisible());
+        const QPoint centre = error->mapTo(&win, error->rect().center());
+        QVERIFY(error->isAncestorOf(win.childAt(centre)));
         QCOMPARE(error->Message(), QStringLiteral("App Exam."));
         QVERIFY(!CurrentRow(root));
         QCOMPARE(root.Course().CurrentExam(), RowIndex(gate));
