@@ -89,6 +89,8 @@ void WMain::SetNotice(int type, bool lasting) {
 void WMain::ShowNotice() {
     if (!ready_ || notice_ == 0) return;
     if (view_ != View::Logo && view_ != View::CoursePicture) return;
+    // The notice stands in the logo's place: the two drawn one over the other read as neither.
+    logo_->hide();
     error_->Display(notice_, 0, QString());
     error_->raise();
     head_->raise();

@@ -23,8 +23,9 @@ class WLogo;
 // after a few idle seconds. Interface thread only.
 //
 // One view shows at a time (View). The logo and the course picture have nothing to say:
-// a notice waits for one of them and then lies over it, above the logo like every error,
-// until the learner opens something; a lasting notice comes back over each of them.
+// a notice waits for one of them and then shows there, in the logo's place and above the
+// course picture, until the learner opens something; a lasting notice comes back each
+// time. Every error lies above the logo.
 class WMain final : public QWidget {
     Q_OBJECT
 public:

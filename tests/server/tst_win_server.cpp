@@ -8,9 +8,11 @@
 #include "tests/window/SessionRig.h"
 
 #include "CourseServerProcess.h"
+#include "LanguageShot.h"
 #include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
+#include "app/Start.h"
 #include "course/SCourse.h"
 #include "library/CourseLibrary.h"
 #include "overlays/MError.h"
@@ -134,7 +136,7 @@ private Q_SLOTS:
             // Seen, not merely shown: the notice lies above the logo.
             QTRY_VERIFY_WITH_TIMEOUT(OnTop(&win, error), 20000);
             QCOMPARE(error->Message(), message);
-            QVERIFY(win.Main()->Logo()->isVisible());
+            QVERIFY(!win.Main()->Logo()->isVisible()); // the notice stands in its place
         }
         QCOMPARE(win.Side()->isVisible(), sidebar);
         if (!sidebar) {
@@ -173,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(error->Message(), message);
         QTest::qWait(500);
         QVERIFY(OnTop(&win, error)); // nothing takes it away again
-        QVERIFY(win.Main()->Logo()->isVisible());
+        QVERIFY(!win.Main()->Logo()->isVisible()); // the notice stands in its place
         QCOMPARE(win.Side()->isVisible(), message == "App UpNew.");
         root.Course().Stop(PlaySession::Why::Close);
     }
@@ -195,6 +197,39 @@ private Q_SLOTS:
         QVERIFY(OnTop(&win, main->Surface()->Widget()));
         QVERIFY(root.Session().Playing());
         root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // Pictures to look at, when asked for with ORV_SHOT_DIR: the notices at start, and a
+    // lesson chosen before the course picture came, in each language's interface.
+    void looks_data() { LanguageShot::AddRows(); }
+    void looks() {
+        if (LanguageShot::Folder().isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        Start::SetupApplication(*qApp);
+        QFETCH(QString, language);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
+        config_->ltr = language == QLatin1String("English");
+        for (const QString& reply : {QStringLiteral("30-34"), QStringLiteral("34-35")}) {
+            Serve(reply, true);
+            Root root;
+            Win& win = root.Window();
+            QVERIFY(QTest::qWaitForWindowExposed(&win));
+            QTRY_VERIFY_WITH_TIMEOUT(OnTop(&win, win.Main()->Error()), 20000);
+            QTest::qWait(300);
+            QVERIFY(win.grab().save(shot.Path("notice-" + reply)));
+            root.Course().Stop(PlaySession::Why::Close);
+        }
+        Serve("30-33", true);
+        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "img"}, {"delay", 3}}}}});
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QVERIFY(OpenLesson(root));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Rig::Folder() + "/data/cover.png"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 4, 30000);
+        QVERIFY(win.grab().save(shot.Path(QStringLiteral("lesson-before-picture"))));
+        root.Course().Stop(PlaySession::Why::Close);
+        config_->ltr = true;
     }
 
     // A newer course from the server is what opens, with its picture fetched into the

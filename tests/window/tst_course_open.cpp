@@ -10,6 +10,8 @@
 #include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
+#include "app/Start.h"
+#include "LanguageShot.h"
 #include "course/SCourse.h"
 #include "course/WExam.h"
 #include "course/WMedia.h"
@@ -236,6 +238,28 @@ private Q_SLOTS:
         root.Course().Leave();
         QCOMPARE(root.Course().CurrentExam(), -1);
         root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // Pictures to look at, when asked for with ORV_SHOT_DIR: the prerequisite message
+    // after a lesson was stopped for the closed item, in each language's interface.
+    void looks_data() { LanguageShot::AddRows(); }
+    void looks() {
+        if (LanguageShot::Folder().isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        Start::SetupApplication(*qApp);
+        QFETCH(QString, language);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
+        config_->ltr = language == QLatin1String("English");
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
+        root.Course().Select(0);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 2, 30000);
+        root.Course().Select(4);
+        QTest::qWait(1000); // whatever the stopped lesson still had to say has come
+        QVERIFY(win.grab().save(shot.Path(QStringLiteral("prerequisite-after-stop"))));
+        root.Course().Stop(PlaySession::Why::Close);
+        config_->ltr = true;
     }
 
     // A media row queued from its menu lands in the download list; the queue pauses while
