@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test tsan asan demo bench fuzz clean format
+.PHONY: all deps build test tsan asan demo bench fuzz clean format format-check
 
 all: build
 
@@ -15,6 +15,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
+	bash tools/format.sh --check
 	bash tools/run-tests.sh $(BUILD_DIR)
 
 # The engine tests (labels unit, audio, video, net) under ThreadSanitizer, in build-tsan/.
@@ -33,9 +34,12 @@ bench: build
 	@bash tools/install-deps.sh --bench
 	bash bench/run.sh $(BUILD_DIR)
 
-format:
-	find main.cpp app window media player_ui course exam library downloads settings overlays platform tools tests bench \
-	  -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+format: deps
+	bash tools/format.sh
+
+# Fails, naming the files, when any source file is not as clang-format would write it.
+format-check: deps
+	bash tools/format.sh --check
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -22,6 +22,8 @@ PKGS=(
   g++-mingw-w64-x86-64
   # fuzzing
   clang-14 libclang-rt-14-dev
+  # the format check
+  clang-format-14
 )
 if [[ "${1:-}" == "--bench" ]]; then PKGS+=(mpv time linux-perf); fi
 
