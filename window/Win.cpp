@@ -165,14 +165,6 @@ bool Win::DbError(const QSqlError& error) {
     return true;
 }
 
-void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
-    course_->Open(lid, cid);
-}
-
-void Win::ShowCourses() {
-    side_->ShowCourses();
-}
-
 bool Win::Play(int command) {
     return session_->SetPlaying(command);
 }
