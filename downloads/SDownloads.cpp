@@ -1,7 +1,6 @@
 #include "downloads/SDownloads.h"
 
 #include "app/Addresses.h"
-#include "course/CourseHost.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/WDownload.h"
 #include "player_ui/BButton.h"
@@ -63,7 +62,11 @@ SDownloads::SDownloads(DownloadQueue* queue, QWidget* parent) : WPane(parent), q
     SetContent(content);
 
     if (!queue) return;
-    if (CourseHost* host = CourseHost::Of(this)) host->DbError(queue->LoadError());
+    if (queue->LoadError().isValid()) {
+        const QSqlError error = queue->LoadError();
+        QMetaObject::invokeMethod(
+            this, [this, error] { Q_EMIT DbFailed(error); }, Qt::QueuedConnection);
+    }
     for (int i = 0; i < queue->Rows().size(); ++i)
         RowAdded(i);
     // Until the queue is given its hours, both notices and the pause button show.

@@ -7,6 +7,7 @@
 class BButton;
 class DownloadQueue;
 class QLabel;
+class QSqlError;
 class QVBoxLayout;
 class WDownload;
 
@@ -31,6 +32,11 @@ public:
     BButton* HelpButton() const { return help_; }
     QLabel* OffNotice() const { return off_; }
     QLabel* EmptyNotice() const { return empty_; }
+
+Q_SIGNALS:
+    // The queue could not read its rows. Sent once control is back in the event loop after
+    // the screen was built, so that whoever built it has connected by then.
+    void DbFailed(const QSqlError& error);
 
 private:
     void RowAdded(int index);

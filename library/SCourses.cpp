@@ -1,7 +1,6 @@
 #include "library/SCourses.h"
 
 #include "app/WDialog.h"
-#include "course/CourseHost.h"
 #include "library/CourseLibrary.h"
 #include "library/CoursePackage.h"
 #include "library/WCourse.h"
@@ -65,12 +64,16 @@ bool SCourses::Reload() {
     QSqlError error;
     bool listed = CourseLibrary::List(&rows, &error);
     if (!listed) {
-        CourseHost* host = CourseHost::Of(this);
-        if (host) host->DbError(error);
+        Q_EMIT DbFailed(error);
         rows.clear();
     }
     for (const CourseLibrary::Row& row : rows) {
         auto* card = new WCourse(row, list_);
+        connect(card, &WCourse::OpenAsked, this, &SCourses::CourseAsked);
+        connect(card, &WCourse::DbFailed, this, &SCourses::DbFailed);
+        // Later, so that the list is not rebuilt under the card's own handler.
+        connect(card, &WCourse::Deleted, this,
+                [this] { QTimer::singleShot(1, this, [this] { Q_EMIT CoursesChanged(); }); });
         listLayout_->addWidget(card);
         cards_.append(card);
     }

@@ -5,6 +5,7 @@
 
 class BButton;
 class QLabel;
+class QSqlError;
 class QVBoxLayout;
 class WCourse;
 
@@ -34,6 +35,14 @@ public:
     // Adds the course package in folder to the library, says why when it cannot, and
     // reloads the list.
     void Import(const QString& folder);
+
+Q_SIGNALS:
+    // A card was clicked: the learner asks for its course.
+    void CourseAsked(const QByteArray& lid, const QByteArray& cid);
+    // A statement of the list or of a card's actions failed.
+    void DbFailed(const QSqlError& error);
+    // A course left the library from a card: the list is out of date.
+    void CoursesChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

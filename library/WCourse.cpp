@@ -4,7 +4,6 @@
 #include "app/Config.h"
 #include "app/TitleMetrics.h"
 #include "app/WDialog.h"
-#include "course/CourseHost.h"
 #include "course/CourseJson.h"
 #include "course/WAction.h"
 
@@ -18,7 +17,6 @@
 #include <QPointer>
 #include <QSqlError>
 #include <QTapAndHoldGesture>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -151,8 +149,7 @@ void WCourse::DeleteFiles() {
     CourseLibrary::Row row;
     QSqlError error;
     if (!CourseLibrary::Read(lid_, cid_, &row, &error)) {
-        if (error.isValid())
-            if (CourseHost* host = CourseHost::Of(this)) host->DbError(error);
+        if (error.isValid()) Q_EMIT DbFailed(error);
         return;
     }
     const QStringList left = CourseLibrary::DeleteFiles(path_, CourseJson::Data(row.data));
@@ -172,11 +169,7 @@ void WCourse::ConfirmDeleteCourse() {
     dialog->AddButton(tr("Delete Course"), [self] {
         if (!self) return;
         CourseLibrary::DeleteCourse(self->lid_, self->cid_);
-        // Later, so that the list is not rebuilt under this card's own handler.
-        QWidget* top = self->window();
-        QTimer::singleShot(1, top, [top] {
-            if (CourseHost* host = CourseHost::Of(top)) host->ShowCourses();
-        });
+        Q_EMIT self->Deleted();
     });
     dialog->exec();
 }
@@ -197,11 +190,10 @@ bool WCourse::event(QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // The end of a long touch has shown the menu; it does not open the course too.
         if (std::exchange(held_, false) && mouse->button() == Qt::LeftButton) return true;
-        if (mouse->button() == Qt::LeftButton) {
-            if (CourseHost* host = CourseHost::Of(this)) host->Course(lid_, cid_, false);
-        } else if (mouse->button() == Qt::RightButton) {
+        if (mouse->button() == Qt::LeftButton)
+            Q_EMIT OpenAsked(lid_, cid_);
+        else if (mouse->button() == Qt::RightButton)
             Menu(mapToGlobal(mouse->localPos().toPoint()));
-        }
         return true;
     }
     case QEvent::Gesture: {

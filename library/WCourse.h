@@ -8,10 +8,12 @@
 #include <QWidget>
 
 class QLabel;
+class QSqlError;
 
-// One course of the courses list: its name and description, a left click opens it, and a
-// right click or a long touch shows the course's management menu. Built from one row of
-// the list and never refreshed from the database afterwards; the list rebuilds its cards.
+// One course of the courses list: its name and description, a left click asks for it to
+// open, and a right click or a long touch shows the course's management menu. Built from
+// one row of the list and never refreshed from the database afterwards; the list rebuilds
+// its cards.
 class WCourse final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,14 @@ public:
     using FolderChooser = QString (*)(QWidget*, const QString&, const QString&,
                                       QFileDialog::Options);
     static FolderChooser chooseFolder;
+
+Q_SIGNALS:
+    // The learner clicked the card to open its course.
+    void OpenAsked(const QByteArray& lid, const QByteArray& cid);
+    // A statement of the menu's actions failed.
+    void DbFailed(const QSqlError& error);
+    // The learner deleted the course from the library; the card is out of date.
+    void Deleted();
 
 protected:
     bool event(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "course/WContent.h"
 #include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
+#include "library/SCourses.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WMain.h"
 #include "session/OpenCourse.h"
@@ -43,6 +44,7 @@ void SessionView::WireSession() {
 }
 
 void SessionView::WireCourse() {
+    connect(side_->Courses(), &SCourses::CourseAsked, course_, &OpenCourse::Open);
     SCourse* screen = side_->Course();
     connect(screen, &SCourse::Selected, course_, &OpenCourse::Select);
     connect(screen, &SCourse::DeleteAsked, course_, &OpenCourse::DeleteMedia);

@@ -12,8 +12,8 @@ class Win;
 
 // What the main window shows of the learner's session: it turns the open course's and the
 // play session's signals into the video area's views, the rows' highlight, the cursor and
-// the sidebar's state, and the outline's requests into the course's commands. It holds no
-// state of its own. Interface thread.
+// the sidebar's state, and the courses list's and the outline's requests into the course's
+// commands. It holds no state of its own. Interface thread.
 class SessionView final : public QObject {
     Q_OBJECT
 public:

@@ -34,7 +34,6 @@ WSide::WSide(DownloadQueue* queue, QWidget* parent) : QFrame(parent) {
     connect(settings_->BackButton(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);
     connect(courses_->SettingsButton(), &QPushButton::clicked, this, &WSide::ShowSettings);
-    courses_->Reload();
 }
 
 void WSide::ShowDownloads() {

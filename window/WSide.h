@@ -17,6 +17,7 @@ class WSide final : public QFrame {
     Q_OBJECT
 public:
     // The downloads screen shows queue, and the night hours set in the settings reach it.
+    // The courses list is empty until the first ShowCourses.
     explicit WSide(DownloadQueue* queue, QWidget* parent = nullptr);
 
     // Shows the open course's outline in place of the other screens.

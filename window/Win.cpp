@@ -8,7 +8,10 @@
 #include "app/WDialog.h"
 #include "course/MImage.h"
 #include "course/MText.h"
+#include "downloads/DownloadQueue.h"
+#include "downloads/SDownloads.h"
 #include "exam/MExam.h"
+#include "library/SCourses.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
 #include "media/PlayRequests.h"
@@ -61,6 +64,11 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     grid_->addWidget(main_, 0, 0);
     side_ = new WSide(queue_, this);
     connect(side_, &WSide::LogoWanted, main_, &WMain::ShowLogo);
+    // Before the list's first load, so that a failed read of it is shown too.
+    connect(side_->Courses(), &SCourses::DbFailed, this, &Win::DbError);
+    connect(side_->Downloads(), &SDownloads::DbFailed, this, &Win::DbError);
+    connect(side_->Courses(), &SCourses::CoursesChanged, side_, &WSide::ShowCourses);
+    side_->ShowCourses();
     Arrange();
 
     grip_ = new QSizeGrip(this);
@@ -155,14 +163,6 @@ bool Win::DbError(const QSqlError& error) {
                            QStringLiteral("</div>"),
                        true);
     return true;
-}
-
-void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
-    course_->Open(lid, cid);
-}
-
-void Win::ShowCourses() {
-    side_->ShowCourses();
 }
 
 bool Win::Play(int command) {

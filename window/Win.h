@@ -1,6 +1,4 @@
 #pragma once
-#include "course/CourseHost.h"
-
 #include <QBasicTimer>
 #include <QFrame>
 #include <QPoint>
@@ -23,7 +21,7 @@ class WSide;
 // key into the session's commands, keeps the sidebar beside or below the video, and asks
 // the system to stay awake while something plays. It holds none of the learner's state:
 // it shows what the open course and its play session signal.
-class Win final : public QFrame, public CourseHost {
+class Win final : public QFrame {
     Q_OBJECT
 public:
     // Builds and shows the window for the course and the play it shows.
@@ -32,9 +30,7 @@ public:
 
     // Reports a failed database statement with a dialog whose only way out resets the
     // database. False, and nothing shown, when the error is no error.
-    bool DbError(const QSqlError& error) override;
-    void Course(const QByteArray& lid, const QByteArray& cid, bool flag) override;
-    void ShowCourses() override;
+    bool DbError(const QSqlError& error);
 
     // 1 play, 0 pause, -1 toggle. The new playing state.
     bool Play(int command);

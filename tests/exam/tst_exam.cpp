@@ -358,7 +358,7 @@ private:
     MExam* OpenGate(Root& root) {
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
-        win.Course(kLid, kCid, false);
+        root.Course().Open(kLid, kCid);
         if (!QTest::qWaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
                                           Rows(win).size() == 2 && win.Side()->isEnabled(); },
                              30000))

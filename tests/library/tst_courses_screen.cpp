@@ -7,7 +7,6 @@
 #include "app/Database.h"
 #include "app/Start.h"
 #include "app/WDialog.h"
-#include "course/CourseHost.h"
 #include "course/WAction.h"
 #include "library/CourseLibrary.h"
 #include "library/SCourses.h"
@@ -142,8 +141,9 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened << url; }
 };
 
-// The stand-in for the main window: the courses screen filling a sidebar-sized window.
-class HostWindow final : public QWidget, public CourseHost {
+// The stand-in for the main window: the courses screen filling a sidebar-sized window,
+// noting what the screen asks of it.
+class HostWindow final : public QWidget {
 public:
     HostWindow() {
         auto* layout = new QVBoxLayout(this);
@@ -155,23 +155,17 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("#host {background: %1}").arg(Profile::SidebarColor));
         setFixedSize(350, 700);
-    }
 
-    void Course(const QByteArray& lid, const QByteArray& cid, bool flag) override {
-        opened << lid + cid;
-        flags << flag;
+        connect(screen, &SCourses::CourseAsked, this,
+                [this](const QByteArray& lid, const QByteArray& cid) { opened << lid + cid; });
+        connect(screen, &SCourses::DbFailed, this,
+                [this](const QSqlError& error) { dbErrors << error.text(); });
+        // As the sidebar does: back to the list, reloaded.
+        connect(screen, &SCourses::CoursesChanged, this, [this] { reloads << screen->Reload(); });
     }
-    bool DbError(const QSqlError& error) override {
-        if (!error.isValid()) return false;
-        dbErrors << error.text();
-        return true;
-    }
-    // As the sidebar does: back to the list, reloaded.
-    void ShowCourses() override { reloads << screen->Reload(); }
 
     SCourses* screen;
     QList<QByteArray> opened;
-    QList<bool> flags;
     QStringList dbErrors;
     QList<bool> reloads;
 };
@@ -413,7 +407,6 @@ private Q_SLOTS:
         QTest::mouseClick(Card("algebra")->NameLabel(), Qt::LeftButton);
         if (enabled) {
             QCOMPARE(win_->opened, (QList<QByteArray>{row.lid + row.cid}));
-            QCOMPARE(win_->flags, (QList<bool>{false}));
         } else {
             QVERIFY(win_->opened.isEmpty());
         }

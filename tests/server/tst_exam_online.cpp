@@ -169,7 +169,7 @@ private:
     MExam* Open(Root& root) {
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
-        win.Course(kLid, kCid, false);
+        root.Course().Open(kLid, kCid);
         if (!QTest::qWaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
                                           win.Side()->Course()->Rows().size() == 2 &&
                                           win.Side()->isEnabled(); },

@@ -239,7 +239,7 @@ private Q_SLOTS:
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.Course(kLid, kCid, false);
+        root.Course().Open(kLid, kCid);
         QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
                                      win.Side()->isEnabled(),
                                  30000);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
-        win.Course(kLid, kCid, false);
+        root.Course().Open(kLid, kCid);
         if (opens) {
             QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible(), 60000);
             QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));

@@ -119,6 +119,39 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(Database::FilePath()));
     }
 
+    // The sidebar's screens read their tables while the window is built; a failed read is
+    // shown as the same dialog.
+    void unreadableTableAtStartShowsResetDialog_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("courses list") << "courses";
+        QTest::newRow("download queue") << "downloads";
+    }
+    void unreadableTableAtStartShowsResetDialog() {
+        QFETCH(QString, table);
+        QSqlQuery rename;
+        QVERIFY(rename.exec(QStringLiteral("ALTER TABLE %1 RENAME TO hidden_%1").arg(table)));
+        struct Restore {
+            QString table;
+            ~Restore() {
+                QSqlQuery().exec(QStringLiteral("ALTER TABLE hidden_%1 RENAME TO %1").arg(table));
+            }
+        } restore{table};
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        const QString detail = QStringLiteral("no such table: ") + table;
+        auto shown = [&] {
+            for (WDialog* dialog : win.findChildren<WDialog*>())
+                for (QLabel* label : dialog->findChildren<QLabel*>())
+                    if (dialog->isVisible() && label->text().contains(detail)) return dialog;
+            return static_cast<WDialog*>(nullptr);
+        };
+        QTRY_VERIFY(shown());
+        const QList<QPushButton*> buttons = shown()->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0]->text(), QStringLiteral("Reset APP"));
+    }
+
 private:
     std::unique_ptr<Config> config_;
 };

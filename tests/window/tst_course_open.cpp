@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(Course(win)->Rows().size(), 5);
         QVERIFY(Course(win)->isVisible());
         // One opening at a time: another course while this one is open is ignored.
-        win.Course(QByteArray(12, '\x33'), cid_, false);
+        root.Course().Open(QByteArray(12, '\x33'), cid_);
         QVERIFY((root.Course().state() != OpenCourse::State::Idle));
         QCOMPARE(Course(win)->Rows().size(), 5);
         root.Course().Leave();
@@ -324,7 +324,7 @@ private:
     bool Open(Root& root) {
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return false;
-        win.Course(lid_, cid_, false);
+        root.Course().Open(lid_, cid_);
         return Rig::WaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && Course(win)->isVisible() &&
                                          Course(win)->Rows().size() == 5 && win.isEnabled() &&
                                          win.Side()->isEnabled(); },
