@@ -1,6 +1,6 @@
 #pragma once
 #include "course/Outline.h"
-#include "course/WSPane.h"
+#include "player_ui/WSPane.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

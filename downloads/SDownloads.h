@@ -1,5 +1,5 @@
 #pragma once
-#include "course/WPane.h"
+#include "player_ui/WPane.h"
 
 #include <QPointer>
 #include <QVector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "course/WSPane.h"
+#include "player_ui/WSPane.h"
 
 #include <QVector>
 

@@ -2,7 +2,7 @@
 // learner's typing and the search.
 #include "app/Config.h"
 #include "app/Start.h"
-#include "course/WSPane.h"
+#include "player_ui/WSPane.h"
 #include "overlays/WLoad.h"
 #include "player_ui/BButton.h"
 

@@ -1,4 +1,4 @@
-#include "course/WPane.h"
+#include "player_ui/WPane.h"
 
 #include "app/Config.h"
 #include "player_ui/BButton.h"

@@ -1,4 +1,4 @@
-#include "course/WSPane.h"
+#include "player_ui/WSPane.h"
 
 #include "overlays/WLoad.h"
 #include "player_ui/BButton.h"
