@@ -57,9 +57,7 @@ const Key kKeys[] = {
     {"aamp", Number{&Config::aamp, 0}},
 };
 
-template <class... F> struct Overload : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overload : F... { using F::operator()...; };
 template <class... F> Overload(F...) -> Overload<F...>;
 
 void SetDefault(Config& c, const Key& key) {

@@ -129,9 +129,8 @@ void SDownloader::Request(int variant, int server, int attempt) {
     QNetworkReply* reply = client_->get(request);
     reply_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Data(reply); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, variant, server, attempt] {
-        Finished(reply, variant, server, attempt);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, variant, server, attempt] { Finished(reply, variant, server, attempt); });
 }
 
 void SDownloader::Data(QNetworkReply* reply) {

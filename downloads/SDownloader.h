@@ -30,7 +30,7 @@ public:
     };
 
     static constexpr int kTransferTimeoutMs = 30000;
-    static constexpr int kRetrySteps = 150; // of 100 ms: the wait after a failed attempt
+    static constexpr int kRetrySteps = 150;  // of 100 ms: the wait after a failed attempt
     static constexpr int kMaxRedirects = 10; // 3xx in a row before an attempt counts as failed
 
     explicit SDownloader(QObject* parent = nullptr);
@@ -83,9 +83,9 @@ private:
     QNetworkAccessManager* client_ = nullptr;
     QNetworkReply* reply_ = nullptr;
     QFile file_;
-    QString path_;       // the job's URL path
-    qint64 serial_ = 0;  // the job's serial, sent with its reports
-    qint64 total_ = 0;   // header block + payload: the complete file
+    QString path_;      // the job's URL path
+    qint64 serial_ = 0; // the job's serial, sent with its reports
+    qint64 total_ = 0;  // header block + payload: the complete file
     int error_ = kStopped;
-    int redirects_ = 0;  // 3xx replies in a row
+    int redirects_ = 0; // 3xx replies in a row
 };

@@ -39,8 +39,8 @@ SDownloads::SDownloads(DownloadQueue* queue, QWidget* parent) : WPane(parent), q
         if (queue_) queue_->Pause(!queue_->Paused(), QByteArray());
     });
     connect(help_, &BButton::clicked, this, [] {
-        QDesktopServices::openUrl(
-            QUrl(QStringLiteral("https://") + Addresses::Site() + QStringLiteral("/player/help/downloads")));
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + Addresses::Site() +
+                                       QStringLiteral("/player/help/downloads")));
     });
 
     // The off notice ends up above the empty one.

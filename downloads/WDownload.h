@@ -44,6 +44,6 @@ private:
     BButton* delete_;
     QLabel* name_;
     QLabel* percent_;
-    QLabel* mark_ = nullptr; // made on the first failure
+    QLabel* mark_ = nullptr;   // made on the first failure
     WLoad* working_ = nullptr; // made the first time the row is current
 };

@@ -33,8 +33,7 @@ QString ExamRules::Clock(int seconds) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray ExamRules::Payload(const QByteArray& exam, int correct,
-                              const QVector<Answer>& answers) {
+QByteArray ExamRules::Payload(const QByteArray& exam, int correct, const QVector<Answer>& answers) {
     QByteArray payload = exam;
     payload.append(char(correct & 0xFF));
     for (const Answer& answer : answers) {

@@ -3,8 +3,8 @@
 #include "exam/BLoad.h"
 #include "exam/ExamClock.h"
 #include "exam/ExamRules.h"
-#include "library/ProgressStore.h"
 #include "exam/WQuestion.h"
+#include "library/ProgressStore.h"
 #include "overlays/WLoad.h"
 #include "session/OpenCourse.h"
 
@@ -42,7 +42,8 @@ QLabel* HiddenLabel(const QString& name, const QString& text, QWidget* parent) {
 
 MExam::MExam(OpenCourse* course, QWidget* parent) : QScrollArea(parent), course_(course) {
     setObjectName(QStringLiteral("exam"));
-    setStyleSheet(QStringLiteral("QScrollArea {background: #FFF}QScrollBar::handle {background: #61D}"));
+    setStyleSheet(
+        QStringLiteral("QScrollArea {background: #FFF}QScrollBar::handle {background: #61D}"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -52,8 +53,9 @@ MExam::MExam(OpenCourse* course, QWidget* parent) : QScrollArea(parent), course_
 
     clock_ = new QLabel(QStringLiteral("00:00:00"), this);
     clock_->setObjectName(QStringLiteral("timer"));
-    clock_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.4); color: #FFF; font-size: 15px; "
-                                         "font-weight: bold; border-radius: 3px"));
+    clock_->setStyleSheet(
+        QStringLiteral("background: rgba(0,0,0,0.4); color: #FFF; font-size: 15px; "
+                       "font-weight: bold; border-radius: 3px"));
     clock_->setFixedHeight(34);
     clock_->setContentsMargins(15, 0, 15, 0);
     clock_->hide();
@@ -90,7 +92,8 @@ void MExam::Show(int index) {
     show();
     clock_->raise();
 
-    const qint64 remaining = ExamRules::Remaining(exam->wait, ProgressStore::FailedAt(exam->id), Now());
+    const qint64 remaining =
+        ExamRules::Remaining(exam->wait, ProgressStore::FailedAt(exam->id), Now());
     if (remaining < 1)
         start_->show();
     else
@@ -153,11 +156,12 @@ void MExam::Build() {
     layout->addSpacing(5);
     connection_ = HiddenLabel(QStringLiteral("error"),
                               QStringLiteral("› ارتباط با سرور برقرار نشد."), content_);
-    timeOver_ = HiddenLabel(QStringLiteral("error"),
-                            QStringLiteral("› زمان آزمون پایان یافت."), content_);
+    timeOver_ =
+        HiddenLabel(QStringLiteral("error"), QStringLiteral("› زمان آزمون پایان یافت."), content_);
     result_ = HiddenLabel(QStringLiteral("result"), QString(), content_);
     wait_ = HiddenLabel(QStringLiteral("error"), QString(), content_);
-    for (QLabel* label : {connection_, timeOver_, result_, wait_}) layout->addWidget(label);
+    for (QLabel* label : {connection_, timeOver_, result_, wait_})
+        layout->addWidget(label);
     layout->addStretch();
 
     examClock_ = new ExamClock(content_);
@@ -177,11 +181,11 @@ QString MExam::Features() const {
     QStringList texts;
     const Outline::Item& exam = *Exam();
     if (exam.passed)
-        texts << QStringLiteral("<span style='white-space: nowrap; color: #098;'>") + QChar(0xE004) +
-                     QStringLiteral(" گذرانده شده</span>");
+        texts << QStringLiteral("<span style='white-space: nowrap; color: #098;'>") +
+                     QChar(0xE004) + QStringLiteral(" گذرانده شده</span>");
     if (exam.preq)
-        texts << QStringLiteral("<span style='white-space: nowrap; color: #B05;'>") + QChar(0xE001) +
-                     QStringLiteral(" پیش نیاز مطالب بعدی</span>");
+        texts << QStringLiteral("<span style='white-space: nowrap; color: #B05;'>") +
+                     QChar(0xE001) + QStringLiteral(" پیش نیاز مطالب بعدی</span>");
     if (exam.mark != 0)
         texts << plain + QChar(0xE002) +
                      QStringLiteral(" حداقل درصد صحیح: %1</span>").arg(exam.mark);
@@ -210,8 +214,7 @@ void MExam::Starting() {
     course_->ExamWait(asked, [self, asked, generation](int error, int wait) {
         // The learner may have moved on while the server thought: the answer then
         // belongs to content that is gone, or to an exam no longer on screen.
-        if (!self || self->generation_ != generation || !self->Exam() ||
-            self->examId_ != asked)
+        if (!self || self->generation_ != generation || !self->Exam() || self->examId_ != asked)
             return;
         if (!self->start_->busy) return;
         if (!self->isVisible()) {
@@ -238,7 +241,8 @@ void MExam::Answered(int error, int wait) {
 }
 
 void MExam::ClearAnswers() {
-    for (WQuestion* question : questions_) question->Clear();
+    for (WQuestion* question : questions_)
+        question->Clear();
 }
 
 void MExam::Begin() {
@@ -264,7 +268,8 @@ void MExam::ExamTick(qint64 elapsed) {
     // The full time shows at the start and again at the first tick; the attempt ends at
     // the tick after 00:00:00, whatever ticks a busy interface thread has delayed.
     const qint64 left = attemptSeconds_ + 1 - elapsed;
-    clock_->setText(ExamRules::Clock(int(std::min<qint64>(attemptSeconds_, std::max<qint64>(left, 0)))));
+    clock_->setText(
+        ExamRules::Clock(int(std::min<qint64>(attemptSeconds_, std::max<qint64>(left, 0)))));
     clock_->adjustSize();
     if (left <= 0) {
         timeOver_->show();
@@ -319,7 +324,6 @@ void MExam::Ending() {
         questionsBlock_->setStyleSheet(QStringLiteral("#answer {color: #098}"));
         questionsBlock_->show();
     }
-
 }
 
 void MExam::Wait(qint64 seconds) {
@@ -360,7 +364,8 @@ void MExam::mousePressEvent(QMouseEvent* event) {
 void MExam::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
         // The page follows the pointer, as a finger drags it.
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - (event->pos().y() - dragFrom_.y()));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() -
+                                      (event->pos().y() - dragFrom_.y()));
         dragFrom_ = event->pos();
     }
     QScrollArea::mouseMoveEvent(event);

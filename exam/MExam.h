@@ -1,11 +1,11 @@
 #pragma once
+#include "course/Outline.h"
+
 #include <QDir>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QScrollArea>
-
-#include "course/Outline.h"
 
 class BLoad;
 class ExamClock;

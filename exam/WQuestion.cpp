@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images,
-                     QWidget* parent)
+WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images, QWidget* parent)
     : QFrame(parent), id_(CourseJson::Id(question.value(QLatin1String("_id")))),
       group_(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("question"));
@@ -24,11 +23,10 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(15);
 
-    auto* text = new QLabel(QStringLiteral("<div>") + QChar(0x200F) + QString::number(number) +
-                                QStringLiteral(". ") +
-                                CourseJson::Text(question.value(QLatin1String("desc"))) +
-                                QStringLiteral("</div>"),
-                            this);
+    auto* text = new QLabel(
+        QStringLiteral("<div>") + QChar(0x200F) + QString::number(number) + QStringLiteral(". ") +
+            CourseJson::Text(question.value(QLatin1String("desc"))) + QStringLiteral("</div>"),
+        this);
     text->setWordWrap(true);
     layout->addWidget(text);
 
@@ -82,7 +80,8 @@ int WQuestion::Chosen() const {
 void WQuestion::Clear() {
     // An exclusive group keeps one button checked; it lets go only while not exclusive.
     group_->setExclusive(false);
-    for (QAbstractButton* button : group_->buttons()) button->setChecked(false);
+    for (QAbstractButton* button : group_->buttons())
+        button->setChecked(false);
     group_->setExclusive(true);
 }
 

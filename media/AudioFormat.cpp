@@ -3,8 +3,7 @@
 QAudioDeviceInfo AudioFormat::Device(const QString& name) {
     // The setting's default names the system default: listing every device of every
     // back-end (ALSA parses its whole configuration) would cost most of an open.
-    if (name == QLatin1String(kDefaultDevice))
-        return QAudioDeviceInfo::defaultOutputDevice();
+    if (name == QLatin1String(kDefaultDevice)) return QAudioDeviceInfo::defaultOutputDevice();
     const auto devices = QAudioDeviceInfo::availableDevices(QAudio::AudioOutput);
     for (const QAudioDeviceInfo& d : devices)
         if (d.realm() == QLatin1String("default") && d.deviceName() == name) return d;

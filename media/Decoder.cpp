@@ -98,7 +98,8 @@ void Decoder::Seek(int seconds, int mode) {
 
 bool Decoder::SetPlaying(int request) {
     if (requests_.stopping) return false;
-    const bool play = request <= Playback::kToggle ? !player_->Playing() : request != Playback::kPause;
+    const bool play =
+        request <= Playback::kToggle ? !player_->Playing() : request != Playback::kPause;
     if (!play && !player_->Running()) return false;
     player_->SetPlaying(play);
     return play;

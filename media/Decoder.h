@@ -31,8 +31,7 @@ class Decoder final : public QObject {
 public:
     // fetcher: fills the cache files while they play; the streaming Downloader, on a
     // thread of its own, when null.
-    explicit Decoder(std::unique_ptr<MediaFetcher> fetcher = nullptr,
-                     QObject* parent = nullptr);
+    explicit Decoder(std::unique_ptr<MediaFetcher> fetcher = nullptr, QObject* parent = nullptr);
     ~Decoder() override;
 
     // Queues the play of item with the settings read for it. Returns the play's ticket,

@@ -86,9 +86,9 @@ double FrameSkipper::Number(const AVFrame& picture) {
         skipped_.erase(counted, skipped_.end());
         // This picture's own packet, and any sent before it that never came out (broken
         // input) and no longer can.
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [ts](int64_t t) { return t <= ts; }),
-                       pending_.end());
+        pending_.erase(
+            std::remove_if(pending_.begin(), pending_.end(), [ts](int64_t t) { return t <= ts; }),
+            pending_.end());
     }
     count_ = n + 1;
     return n;

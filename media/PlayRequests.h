@@ -56,7 +56,7 @@ struct PlayRequests {
 
     // --- written by the Decoder thread, read by the interface thread.
     std::atomic<bool> opened{false};
-    std::atomic<int> downloaded{-1}; // seconds of the open item on disk
+    std::atomic<int> downloaded{-1};  // seconds of the open item on disk
     std::atomic<int> pendingPlays{0}; // also incremented by the interface thread's Play
 
     bool SeekPending() const { return seekSerial != appliedSerial; }

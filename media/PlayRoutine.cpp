@@ -31,8 +31,7 @@ constexpr int kResumeMargin = 30; // seconds before the end that are not worth r
 
 PlayRoutine::PlayRoutine(PlayRequests& requests, Player& player, MediaFetcher& fetcher,
                          PictureBox& pictures)
-    : requests_(requests), player_(player), fetcher_(fetcher), pictures_(pictures),
-      reports_(this) {
+    : requests_(requests), player_(player), fetcher_(fetcher), pictures_(pictures), reports_(this) {
     QFile clip(QStringLiteral(":/file/aud.pcm"));
     clip_ = AudioClip(clip.open(QIODevice::ReadOnly) ? clip.readAll() : QByteArray());
 }
@@ -294,8 +293,7 @@ void PlayRoutine::ApplySeek() {
 
 void PlayRoutine::ApplyRequests() {
     // Only the software path scales; the GPU surface scales as it draws.
-    if (requests_.resizePending.exchange(false) && video_ && video_->Ready() &&
-        video_->Software())
+    if (requests_.resizePending.exchange(false) && video_ && video_->Ready() && video_->Software())
         video_->Resize(requests_.viewWidth, requests_.viewHeight);
     const bool ready = audio_ && audio_->Ready();
     if (requests_.rateChanged.exchange(false) && ready) audio_->SetTempo(requests_.rate);

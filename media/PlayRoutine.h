@@ -94,7 +94,7 @@ private:
     AudioClip clip_; // persists across plays
     PlaySettings settings_;
     QDir folder_;
-    QString path_; // the play's cache file, claimed while open
+    QString path_;   // the play's cache file, claimed while open
     int serial_ = 0; // of the last seek carried out: the frames decoded now carry it
     bool afterSeek_ = false;
     int lastSecond_ = -1;

@@ -11,14 +11,14 @@ struct PlaySettings {
     // far enough from the end.
     int resume = 0;
 
-    int pcache = 2;       // MiB read ahead of the read position when bytes run out
-    bool vlow = false;    // prefer the low-complexity variant
-    bool vgpu = false;    // OpenGL surface: planar pictures, no scaler
-    bool vhwd = false;    // hardware decoding asked for (not used by this engine)
-    int vquality = 1;     // the scaler
+    int pcache = 2;    // MiB read ahead of the read position when bytes run out
+    bool vlow = false; // prefer the low-complexity variant
+    bool vgpu = false; // OpenGL surface: planar pictures, no scaler
+    bool vhwd = false; // hardware decoding asked for (not used by this engine)
+    int vquality = 1;  // the scaler
     QString adevice = QString::fromLatin1(AudioFormat::kDefaultDevice);
-    int arate = 0;        // 0: the device's preferred rate
+    int arate = 0; // 0: the device's preferred rate
     QString asample = QStringLiteral("Auto");
     bool amono = false;
-    int aamp = 0;         // amplification: the volume filter gets (aamp + 1) x gain
+    int aamp = 0; // amplification: the volume filter gets (aamp + 1) x gain
 };

@@ -4,10 +4,10 @@
 #include "media/PictureBox.h"
 
 #include <QAudioOutput>
-#include <cmath>
 #include <QDeadlineTimer>
 #include <QIODevice>
 #include <QMutexLocker>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -259,8 +259,8 @@ void Player::Picture(const Queued& picture) {
         return;
     }
     const qint64 buffered = qint64(out_->bufferSize() - out_->bytesFree()) + qint64(filled_);
-    const auto wait = std::chrono::microseconds(
-        qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs_));
+    const auto wait =
+        std::chrono::microseconds(qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs_));
     due_.push_back({picture.frame, picture.serial, Clock::now() + wait});
     PostDue();
 }

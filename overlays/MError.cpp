@@ -1,8 +1,8 @@
 #include "overlays/MError.h"
 
 #include "app/Addresses.h"
-#include "overlays/CentredBox.h"
 #include "media/Errors.h"
+#include "overlays/CentredBox.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

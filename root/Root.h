@@ -12,8 +12,8 @@ class Win;
 
 // The program's objects and their wiring, built in one place: the network client and the
 // course server's requests, the engine, the play session, the open course, the download
-// queue, and the main window that shows them. On the window's close they shut down in a fixed order. Needs
-// the database and the configuration (start-up makes them first). Interface thread.
+// queue, and the main window that shows them. On the window's close they shut down in a fixed
+// order. Needs the database and the configuration (start-up makes them first). Interface thread.
 class Root final : public QObject {
     Q_OBJECT
 public:

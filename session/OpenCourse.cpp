@@ -253,7 +253,8 @@ void OpenCourse::BeginAttempt(int index) {
 }
 
 void OpenCourse::EndAttempt(int index, bool passed, const QByteArray& report) {
-    Outline::Item* item = index >= 0 && index < outline_.items.size() ? &outline_.items[index] : nullptr;
+    Outline::Item* item =
+        index >= 0 && index < outline_.items.size() ? &outline_.items[index] : nullptr;
     if (!item) return;
     if (attempt_ == index) {
         attempt_ = -1;

@@ -214,8 +214,7 @@ QComboBox* SSettings::Combo(const QStringList& items) {
     return box;
 }
 
-QCheckBox* SSettings::Check(QFormLayout* form, const QString& key, const QString& text,
-                            bool on) {
+QCheckBox* SSettings::Check(QFormLayout* form, const QString& key, const QString& text, bool on) {
     auto* box = new QCheckBox(text);
     box->setChecked(on);
     connect(box, &QCheckBox::clicked, this, [key](bool checked) {

@@ -62,7 +62,7 @@ private:
     BButton* help_ = nullptr;
     int from_ = -1;
     int till_ = 0;
-    bool built_ = false;   // the constructor has finished
-    bool pending_ = false; // hours set during construction, not announced yet
+    bool built_ = false;    // the constructor has finished
+    bool pending_ = false;  // hours set during construction, not announced yet
     bool sections_ = false; // a section was started: the next heading gets a top margin
 };

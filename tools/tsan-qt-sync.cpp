@@ -20,18 +20,16 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QWaitCondition>
-
-#include <dlfcn.h>
-#include <pthread.h>
-#include <sanitizer/tsan_interface.h>
-#include <sched.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <pthread.h>
+#include <sanitizer/tsan_interface.h>
+#include <sched.h>
 
 extern "C" {
 // TSan run-time entry points without a declaration in its public header.
@@ -56,7 +54,9 @@ void* Next(const char* name) {
     return f;
 }
 
-template <typename F> F Real(const char* name) { return reinterpret_cast<F>(Next(name)); }
+template <typename F> F Real(const char* name) {
+    return reinterpret_cast<F>(Next(name));
+}
 
 unsigned Kind(const QMutex* m) {
     return m->isRecursive() ? unsigned(__tsan_mutex_write_reentrant) : 0u;
@@ -408,10 +408,10 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
 }
 
 bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
-                               QGenericReturnArgument ret, QGenericArgument a0,
-                               QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
-                               QGenericArgument a4, QGenericArgument a5, QGenericArgument a6,
-                               QGenericArgument a7, QGenericArgument a8, QGenericArgument a9) {
+                               QGenericReturnArgument ret, QGenericArgument a0, QGenericArgument a1,
+                               QGenericArgument a2, QGenericArgument a3, QGenericArgument a4,
+                               QGenericArgument a5, QGenericArgument a6, QGenericArgument a7,
+                               QGenericArgument a8, QGenericArgument a9) {
     using A = QGenericArgument;
     static auto real = Real<bool (*)(QObject*, const char*, Qt::ConnectionType,
                                      QGenericReturnArgument, A, A, A, A, A, A, A, A, A, A)>(
@@ -428,8 +428,7 @@ void QMetaObject::activate(QObject* sender, int signalIndex, void** argv) {
     real(sender, signalIndex, argv);
 }
 
-void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localIndex,
-                           void** argv) {
+void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localIndex, void** argv) {
     static auto real = Real<void (*)(QObject*, const QMetaObject*, int, void**)>(
         "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
     Posting(&queuedSignals);

@@ -68,11 +68,12 @@ void SessionView::WireCourse() {
         side_->setEnabled(true);
         side_->ShowCourses();
     });
-    connect(course_, &OpenCourse::OpenFailed, this, [this](int type, int value, const QString& text) {
-        main_->ShowError(type, value, text);
-        win_->setCursor(Qt::ArrowCursor);
-        side_->setEnabled(true);
-    });
+    connect(course_, &OpenCourse::OpenFailed, this,
+            [this](int type, int value, const QString& text) {
+                main_->ShowError(type, value, text);
+                win_->setCursor(Qt::ArrowCursor);
+                side_->setEnabled(true);
+            });
     connect(course_, &OpenCourse::Opened, this, [this] {
         const QString images = course_->ImageFolder();
         text_->SetImageFolder(images);

@@ -175,7 +175,7 @@ void Win::UpdateAwake() {
     Platform* platform = Platform::Get();
     const bool media = session_->HasMedia();
     const bool active = session_->Playing() && media;
-    platform->KeepAwake(!active                    ? Platform::Awake::Off
+    platform->KeepAwake(!active                   ? Platform::Awake::Off
                         : session_->Shown().audio ? Platform::Awake::System
                                                   : Platform::Awake::Display);
     platform->SetStatus(active  ? Platform::Status::Playing

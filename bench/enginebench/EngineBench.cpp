@@ -24,9 +24,9 @@
 #include <deque>
 #include <mutex>
 #include <random>
-#include <thread>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -411,7 +411,8 @@ double RssMb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return -1;
 }
 } // namespace
@@ -450,17 +451,18 @@ private:
             const auto before = Clock::now();
             std::this_thread::sleep_for(step);
             const auto now = Clock::now();
-            const int late =
-                int(std::chrono::duration_cast<std::chrono::milliseconds>(now - before - step).count());
+            const int late = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - before - step).count());
             if (late < kNoteMs) continue;
             std::lock_guard<std::mutex> lock(mutex_);
             stalls_.push_back({now, late});
-            while (stalls_.size() > 64) stalls_.pop_front();
+            while (stalls_.size() > 64)
+                stalls_.pop_front();
         }
     }
     std::atomic<bool> stop_{false};
-    std::mutex mutex_;          // guards stalls_
-    std::deque<Stall> stalls_;  // the latest noted stalls, oldest first
+    std::mutex mutex_;         // guards stalls_
+    std::deque<Stall> stalls_; // the latest noted stalls, oldest first
     std::thread thread_;
 };
 } // namespace
@@ -556,7 +558,8 @@ int EngineBench::Soak(int minutes, unsigned seed) {
 
     const qint64 total = qint64(minutes) * 60000;
     clock.restart();
-    qint64 nextRss = 0, nextSeek = pick(2000, 6000), nextRate = 60000, nextPause = pick(20000, 40000);
+    qint64 nextRss = 0, nextSeek = pick(2000, 6000), nextRate = 60000,
+           nextPause = pick(20000, 40000);
     double rssAtMinute = -1, rssMax = 0, rssLast = 0;
     qint64 log0 = -1;
     int seeks = 0, rates = 0, pauses = 0;
@@ -573,8 +576,8 @@ int EngineBench::Soak(int minutes, unsigned seed) {
                 }
                 rssMax = std::max(rssMax, rss);
             }
-            std::printf("  t=%4llds rss=%.1f MB painted=%.0f due=%.0f\n", (long long)(now / 1000), rss,
-                        painted, due);
+            std::printf("  t=%4llds rss=%.1f MB painted=%.0f due=%.0f\n", (long long)(now / 1000),
+                        rss, painted, due);
             std::fflush(stdout);
             nextRss += 10000;
         }
@@ -631,11 +634,14 @@ int EngineBench::Soak(int minutes, unsigned seed) {
     Print("soak_rate_changes", rates, "rate changes");
     Print("soak_pauses", pauses, "pauses and resumes");
     Print("soak_rss_first_minute_mb", rssAtMinute, "RSS after the first minute, MB");
-    Print("soak_rss_growth_mb", rssMax - rssAtMinute, "RSS growth after the first minute (peak), MB");
-    Print("soak_rss_end_growth_mb", rssLast - rssAtMinute, "RSS growth after the first minute (end), MB");
+    Print("soak_rss_growth_mb", rssMax - rssAtMinute,
+          "RSS growth after the first minute (peak), MB");
+    Print("soak_rss_end_growth_mb", rssLast - rssAtMinute,
+          "RSS growth after the first minute (end), MB");
     Print("soak_underruns", underruns, "audio underruns after the first minute (sound server)");
     Print("soak_underruns_paused", byCause[kPaused], "  of them in a pause or the second after it");
-    Print("soak_underruns_ended", byCause[kEnded], "  of them at the item's end (it waits, paused)");
+    Print("soak_underruns_ended", byCause[kEnded],
+          "  of them at the item's end (it waits, paused)");
     Print("soak_underruns_seek", byCause[kSeek], "  of them in the second after a seek");
     Print("soak_underruns_rate", byCause[kRate], "  of them in the second after a rate change");
     Print("soak_underruns_playing", byCause[kPlaying], "  of them in plain playing");

@@ -61,9 +61,8 @@ int main(int argc, char** argv) {
         std::printf("= scaler_avoids_gathers %d\n", ScalerPath::AvoidsGathers() ? 1 : 0);
         return 0;
     }
-    const int modes =
-        int(parser.isSet("figures")) + int(parser.isSet("play")) + int(parser.isSet("first")) +
-        int(parser.isSet("soak"));
+    const int modes = int(parser.isSet("figures")) + int(parser.isSet("play")) +
+                      int(parser.isSet("first")) + int(parser.isSet("soak"));
     if (parser.positionalArguments().size() != 1 || modes != 1) parser.showHelp(2);
 
     EngineBench::Options options;
@@ -84,6 +83,7 @@ int main(int argc, char** argv) {
     if (!bench.Load()) return 1;
     if (parser.isSet("figures")) return bench.Figures();
     if (parser.isSet("play")) return bench.Play();
-    if (parser.isSet("soak")) return bench.Soak(parser.value("soak").toInt(), parser.value("seed").toUInt());
+    if (parser.isSet("soak"))
+        return bench.Soak(parser.value("soak").toInt(), parser.value("seed").toUInt());
     return bench.First(processStart);
 }

@@ -144,13 +144,13 @@ private Q_SLOTS:
         QFETCH(QVariant, loaded);
         const auto fields = [](const Config& c) {
             return QVariantMap{
-                {"plang", c.plang},     {"ppause", c.ppause},   {"pcont", c.pcont},
-                {"prate", c.prate},     {"pratea", c.pratea},   {"pgain", c.pgain},
-                {"pcache", c.pcache},   {"precs", c.precs},     {"dlfrom", c.dlfrom},
-                {"dltill", c.dltill},   {"vlow", c.vlow},       {"vhwd", c.vhwd},
-                {"vgpu", c.vgpu},       {"vapi", c.vapi},       {"vquality", c.vquality},
-                {"adevice", c.adevice}, {"arate", c.arate},     {"asample", c.asample},
-                {"amono", c.amono},     {"aamp", c.aamp},       {"ltr", c.ltr}};
+                {"plang", c.plang},     {"ppause", c.ppause}, {"pcont", c.pcont},
+                {"prate", c.prate},     {"pratea", c.pratea}, {"pgain", c.pgain},
+                {"pcache", c.pcache},   {"precs", c.precs},   {"dlfrom", c.dlfrom},
+                {"dltill", c.dltill},   {"vlow", c.vlow},     {"vhwd", c.vhwd},
+                {"vgpu", c.vgpu},       {"vapi", c.vapi},     {"vquality", c.vquality},
+                {"adevice", c.adevice}, {"arate", c.arate},   {"asample", c.asample},
+                {"amono", c.amono},     {"aamp", c.aamp},     {"ltr", c.ltr}};
         };
         QVariantMap expected;
         {

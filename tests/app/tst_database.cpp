@@ -77,9 +77,9 @@ private Q_SLOTS:
         QVERIFY(Database::Open());
         QVERIFY(QFile::exists(QDir(folder).filePath("vq5.db")));
         // The specified six objects, and the two companion tables beside them.
-        const QStringList objects{"index uniq",         "table configs",    "table course_access",
-                                  "table courses",      "table downloads",  "table enrolments",
-                                  "table metas",        "table uploads"};
+        const QStringList objects{"index uniq",    "table configs",   "table course_access",
+                                  "table courses", "table downloads", "table enrolments",
+                                  "table metas",   "table uploads"};
         QCOMPARE(schemaObjects(), objects);
         QSqlQuery q(QStringLiteral("SELECT val FROM configs WHERE key='ver'"));
         QVERIFY(q.next());

@@ -120,7 +120,8 @@ private:
     SCourse* Course() { return win_->course; }
 
     void Open(const QJsonArray& data, const QStringList& passed = {}) {
-        Course()->Load(folder_.path(), QJsonObject{{"name", "Course"}}, Outline::Build(data, passed));
+        Course()->Load(folder_.path(), QJsonObject{{"name", "Course"}},
+                       Outline::Build(data, passed));
         QApplication::processEvents();
     }
     WContent* Row(const QString& name) {
@@ -469,7 +470,8 @@ private Q_SLOTS:
 
         config_->vlow = vlow;
         QTemporaryDir dir;
-        Course()->Load(dir.path(), {}, Outline::Build({Doc::Media("Lesson", 60000, QString(), 1000, lowSize)}, {}));
+        Course()->Load(dir.path(), {},
+                       Outline::Build({Doc::Media("Lesson", 60000, QString(), 1000, lowSize)}, {}));
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
         if (mainOnDisk >= 0) writeFile(dir.filePath(CacheName::File(row->Id(), false)), mainOnDisk);
         if (lowOnDisk >= 0) writeFile(dir.filePath(CacheName::File(row->Id(), true)), lowOnDisk);
@@ -512,7 +514,8 @@ private Q_SLOTS:
     }
 
     void noMenuWithoutEntries() {
-        Course()->Load(folder_.path(), {}, Outline::Build({Doc::Media("Lesson", 60000, QString(), 0, 0)}, {}));
+        Course()->Load(folder_.path(), {},
+                       Outline::Build({Doc::Media("Lesson", 60000, QString(), 0, 0)}, {}));
         auto* row = qobject_cast<WMedia*>(Course()->Rows().first());
         QVERIFY(QTest::qWaitForWindowExposed(row));
         Answerer look{QString(), QString()};
@@ -606,18 +609,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(win_.get()));
         QJsonObject downloads = Doc::Text("Downloads", 0);
         downloads["type"] = "dls";
-        Course()->Load(folder_.path(), QJsonObject{{"name", "Drawing for Beginners"}},
-                       Outline::Build({Doc::Media("Welcome and course map", 95000, {}, 1000, 0, "aud"),
-                        Doc::Seg("Getting Started", "<p>Tools, paper and a first sketch.</p>"),
-                        Doc::Media("Choosing pencils", 330000),
-                        Doc::Media("Holding the pencil", 412000,
-                                   "<p>Grip, pressure and <a href='https://example.org'>a short"
-                                   " exercise</a> to warm up your hand before each session.</p>"),
-                        Doc::Text("Reading: paper weights", 12),
-                        Doc::Exam("Basics check", 15, true), Doc::Seg("Light and Shadow"),
-                        Doc::Media("Where light comes from", 1290000), downloads,
-                        Doc::Seg("Perspective"), Doc::Media("One-point perspective", 3723000)},
-                                      {}));
+        Course()->Load(
+            folder_.path(), QJsonObject{{"name", "Drawing for Beginners"}},
+            Outline::Build(
+                {Doc::Media("Welcome and course map", 95000, {}, 1000, 0, "aud"),
+                 Doc::Seg("Getting Started", "<p>Tools, paper and a first sketch.</p>"),
+                 Doc::Media("Choosing pencils", 330000),
+                 Doc::Media("Holding the pencil", 412000,
+                            "<p>Grip, pressure and <a href='https://example.org'>a short"
+                            " exercise</a> to warm up your hand before each session.</p>"),
+                 Doc::Text("Reading: paper weights", 12), Doc::Exam("Basics check", 15, true),
+                 Doc::Seg("Light and Shadow"), Doc::Media("Where light comes from", 1290000),
+                 downloads, Doc::Seg("Perspective"), Doc::Media("One-point perspective", 3723000)},
+                {}));
         WContent* current = Row("Holding the pencil");
         QVERIFY(current);
         Seg("Light and Shadow")->SetExpanded(true);

@@ -2,9 +2,9 @@
 // learner's typing and the search.
 #include "app/Config.h"
 #include "app/Start.h"
-#include "player_ui/WSPane.h"
 #include "overlays/WLoad.h"
 #include "player_ui/BButton.h"
+#include "player_ui/WSPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
-#include "library/PlaySetup.h"
 #include "app/Database.h"
+#include "library/PlaySetup.h"
 #include "media/AudioClip.h"
 #include "media/AudioFormat.h"
 #include "media/AudioGraph.h"
@@ -23,8 +23,8 @@
 #include <QTest>
 #include <cmath>
 #include <cstring>
-#include <vector>
 #include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -80,8 +80,8 @@ class TestDecoderAudio : public QObject {
     static std::vector<qint16> Tone(int first, int n) {
         std::vector<qint16> out(size_t(n) * 2);
         for (int i = 0; i < n; ++i)
-            out[size_t(i) * 2] = out[size_t(i) * 2 + 1] = qint16(
-                std::lround(16000 * std::sin(2 * M_PI * 1000 * (first + i) / 48000.0)));
+            out[size_t(i) * 2] = out[size_t(i) * 2 + 1] =
+                qint16(std::lround(16000 * std::sin(2 * M_PI * 1000 * (first + i) / 48000.0)));
         return out;
     }
     // A small picture numbered n (its timestamp).
@@ -218,9 +218,9 @@ private Q_SLOTS:
     // Player holds more than kPictureLimit pictures, however few frames that is, while
     // sound alone still fills the queue to its frame bound.
     void playerPictureBound_data() {
-        QTest::addColumn<int>("every"); // every n-th frame is a picture; 0: none
+        QTest::addColumn<int>("every");   // every n-th frame is a picture; 0: none
         QTest::addColumn<double>("rate"); // the video's pictures a second; 0: not told
-        QTest::addColumn<int>("queued"); // frames queued when the producer waits
+        QTest::addColumn<int>("queued");  // frames queued when the producer waits
         QTest::addColumn<int>("pictures");
         const int p = Player::kPictureLimit + 1;
         QTest::newRow("pictures only") << 1 << 0.0 << p << p;
@@ -477,7 +477,8 @@ private Q_SLOTS:
                     avcodec_receive_frame(dec, frame) == 0 && graph.Push(frame)) {
                     while (graph.Pull(pulled)) {
                         const auto* p = reinterpret_cast<const qint16*>(pulled->data[0]);
-                        out.append(QVector<qint16>(p, p + pulled->nb_samples * pulled->ch_layout.nb_channels));
+                        out.append(QVector<qint16>(p, p + pulled->nb_samples *
+                                                              pulled->ch_layout.nb_channels));
                         av_frame_unref(pulled);
                     }
                 }
@@ -488,7 +489,8 @@ private Q_SLOTS:
             graph.Push(nullptr);
             while (graph.Pull(pulled)) {
                 const auto* p = reinterpret_cast<const qint16*>(pulled->data[0]);
-                out.append(QVector<qint16>(p, p + pulled->nb_samples * pulled->ch_layout.nb_channels));
+                out.append(
+                    QVector<qint16>(p, p + pulled->nb_samples * pulled->ch_layout.nb_channels));
                 av_frame_unref(pulled);
             }
         }
@@ -527,7 +529,8 @@ private Q_SLOTS:
         const QVector<float> left = rec_.Channel(0), right = rec_.Channel(1);
         const int frames = want.size() / 2;
         auto same = [&](int heard, int i) {
-            return left[heard] == want[2 * i] / 32768.0f && right[heard] == want[2 * i + 1] / 32768.0f;
+            return left[heard] == want[2 * i] / 32768.0f &&
+                   right[heard] == want[2 * i + 1] / 32768.0f;
         };
         // The sound server's monitor may hear the first few milliseconds of a new stream
         // as silence while the stream starts: find the sound 50 ms in.
@@ -556,8 +559,9 @@ private Q_SLOTS:
                 gap = true;
             }
             gaps += gap;
-            QVERIFY2(h < left.size(), qPrintable(QString("the recording ends before sample %1 of %2")
-                                                     .arg(i).arg(fed)));
+            QVERIFY2(
+                h < left.size(),
+                qPrintable(QString("the recording ends before sample %1 of %2").arg(i).arg(fed)));
             QVERIFY2(same(h, i), qPrintable(QString("sample %1 of %2 differs").arg(i).arg(fed)));
         }
         for (int i = fed; i < frames && h < left.size() && same(h, i); ++i)

@@ -33,8 +33,8 @@ bool AddCourse(const QByteArray& lid, const QByteArray& cid, const QString& fold
     return CourseLibrary::Store(row, QJsonObject());
 }
 
-QByteArray Source(const QString& folder, const QByteArray& mid, bool low, int variant,
-                  qint64 size, quint32 seed) {
+QByteArray Source(const QString& folder, const QByteArray& mid, bool low, int variant, qint64 size,
+                  quint32 seed) {
     QRandomGenerator random(seed);
     QByteArray bytes(int(CacheName::HeaderLength(variant) + size), '\0');
     for (int i = 0; i < bytes.size(); ++i)

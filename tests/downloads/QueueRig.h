@@ -16,8 +16,8 @@ bool AddCourse(const QByteArray& lid, const QByteArray& cid, const QString& fold
 QByteArray Digest();
 // A complete cache file of `size` payload bytes after the header block of variant,
 // written to folder as the server's copy; returns its bytes.
-QByteArray Source(const QString& folder, const QByteArray& mid, bool low, int variant,
-                  qint64 size, quint32 seed = 1);
+QByteArray Source(const QString& folder, const QByteArray& mid, bool low, int variant, qint64 size,
+                  quint32 seed = 1);
 QByteArray Read(const QString& path);
 bool Write(const QString& path, const QByteArray& bytes);
 // The request path of a file on every download host.

@@ -30,13 +30,20 @@ const QDateTime kNight(QDate(2026, 6, 10), QTime(22, 30));
 // One fault drawn from the kinds the server knows.
 QJsonObject RandomFault(QRandomGenerator& random) {
     switch (random.bounded(8)) {
-    case 0: return QJsonObject{{"reset_after", int(random.bounded(60000))}};
-    case 1: return QJsonObject{{"stall", 1.5}, {"after", int(random.bounded(60000))}};
-    case 2: return QJsonObject{{"status", 300 + int(random.bounded(3))}};
-    case 3: return QJsonObject{{"status", 503}};
-    case 4: return QJsonObject{{"no_length", true}, {"close_after", int(random.bounded(60000))}};
-    case 5: return QJsonObject{{"close_after", int(random.bounded(60000))}};
-    default: return QJsonObject();
+    case 0:
+        return QJsonObject{{"reset_after", int(random.bounded(60000))}};
+    case 1:
+        return QJsonObject{{"stall", 1.5}, {"after", int(random.bounded(60000))}};
+    case 2:
+        return QJsonObject{{"status", 300 + int(random.bounded(3))}};
+    case 3:
+        return QJsonObject{{"status", 503}};
+    case 4:
+        return QJsonObject{{"no_length", true}, {"close_after", int(random.bounded(60000))}};
+    case 5:
+        return QJsonObject{{"close_after", int(random.bounded(60000))}};
+    default:
+        return QJsonObject();
     }
 }
 } // namespace
@@ -124,7 +131,8 @@ private Q_SLOTS:
         const QByteArray source = Source(src_, mid, false, 3, 600000, 5);
         server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"rate", 100000}}}}});
         QSqlQuery q;
-        QVERIFY(q.prepare("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, 0, 600000, 'k')"));
+        QVERIFY(q.prepare("INSERT INTO downloads (lid, cid, mid, low, size, name) VALUES (?, ?, ?, "
+                          "0, 600000, 'k')"));
         q.addBindValue(lid_);
         q.addBindValue(cid_);
         q.addBindValue(mid);

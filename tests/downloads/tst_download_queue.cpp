@@ -118,8 +118,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("till");
         QTest::addColumn<bool>("inside");
         QTest::addColumn<QDateTime>("due");
-        QTest::newRow("21:59, due at the start") << At(kDay, 21, 59) << 22 << 24 << false
-                                                 << At(kDay, 22, 0, 1);
+        QTest::newRow("21:59, due at the start")
+            << At(kDay, 21, 59) << 22 << 24 << false << At(kDay, 22, 0, 1);
         QTest::newRow("22:00:01, inside till midnight")
             << At(kDay, 22, 0, 1) << 22 << 24 << true << At(kDay.addDays(1), 0, 0, 1);
         QTest::newRow("00:00:01, the next night")
@@ -199,10 +199,10 @@ private Q_SLOTS:
     // What the first requests ask for, by what is on disk, and that the file ends whole.
     void requests_data() {
         QTest::addColumn<int>("serverVariant");
-        QTest::addColumn<QByteArray>("onDisk"); // "source:N" = the source's first N bytes
+        QTest::addColumn<QByteArray>("onDisk");    // "source:N" = the source's first N bytes
         QTest::addColumn<QStringList>("expected"); // "f/bytes/status" per request
-        QTest::newRow("resumed, variant 1") << 1 << QByteArray("source:1000")
-                                            << QStringList{"1/1000/200"};
+        QTest::newRow("resumed, variant 1")
+            << 1 << QByteArray("source:1000") << QStringList{"1/1000/200"};
         QTest::newRow("no file") << 3 << QByteArray() << QStringList{"3/0/200"};
         QTest::newRow("changed on the server: 400, again from 0 with f=0")
             << 3 << QByteArray("variant0:1000") << QStringList{"0/1000/400", "0/0/200"};
@@ -215,16 +215,22 @@ private Q_SLOTS:
         const QByteArray mid = Id(20);
         const qint64 size = 50000;
         const QByteArray source = Source(src_, mid, false, serverVariant, size, 7);
-        if (onDisk == "source:all") QVERIFY(Write(Cache(mid), source));
-        else if (onDisk == "source:1000") QVERIFY(Write(Cache(mid), source.left(1000)));
-        else if (onDisk == "variant0:1000") QVERIFY(Write(Cache(mid), QByteArray(1000, '\0')));
+        if (onDisk == "source:all")
+            QVERIFY(Write(Cache(mid), source));
+        else if (onDisk == "source:1000")
+            QVERIFY(Write(Cache(mid), source.left(1000)));
+        else if (onDisk == "variant0:1000")
+            QVERIFY(Write(Cache(mid), QByteArray(1000, '\0')));
         QVERIFY(Add(mid, size));
         queue_->Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
         QVERIFY(Read(Cache(mid)) == source);
         QStringList seen;
         for (const DlServer::Request& r : RequestsFor(mid))
-            seen << QStringLiteral("%1/%2/%3").arg(r.query.value("f").toString()).arg(r.Bytes()).arg(r.status);
+            seen << QStringLiteral("%1/%2/%3")
+                        .arg(r.query.value("f").toString())
+                        .arg(r.Bytes())
+                        .arg(r.status);
         QCOMPARE(seen, expected);
     }
 
@@ -399,8 +405,7 @@ private Q_SLOTS:
         const QByteArray a = Id(70), b = Id(71);
         const QByteArray sa = Source(src_, a, false, 3, 20000, 1);
         const QByteArray sb = Source(src_, b, false, 3, 200000, 2);
-        server_->Script(
-            QJsonObject{{"queue", QJsonArray{QJsonObject(), Fault("rate", 100000)}}});
+        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject(), Fault("rate", 100000)}}});
         QVERIFY(Add(a, 20000) && Add(b, 200000));
         queue_->Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
@@ -441,8 +446,10 @@ private Q_SLOTS:
         QVERIFY(!RowOf(bad)->working);
         QVERIFY(queue_->HasErrors());
         QCOMPARE(server_->Requests().size(), 1);
-        if (firstByte >= 0) QVERIFY(Read(Cache(bad)) == onDisk);
-        else QVERIFY(!QFileInfo::exists(Cache(bad)));
+        if (firstByte >= 0)
+            QVERIFY(Read(Cache(bad)) == onDisk);
+        else
+            QVERIFY(!QFileInfo::exists(Cache(bad)));
     }
 
     // The window's close: the worker stops, closes its file and its thread ends; a resume

@@ -55,7 +55,8 @@ class ScreenTest : public QObject {
         window_->resize(360, 420);
         // The sidebar's colour, which the rows' white text and indicator are made for.
         window_->setObjectName(QStringLiteral("host"));
-        window_->setStyleSheet(QStringLiteral("#host { background: %1 }").arg(Profile::SidebarColor));
+        window_->setStyleSheet(
+            QStringLiteral("#host { background: %1 }").arg(Profile::SidebarColor));
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);
         queue_ = new DownloadQueue(window_.get(), clock_.Function());
@@ -228,8 +229,8 @@ private Q_SLOTS:
         QApplication::setLayoutDirection(config_->ltr ? Qt::LeftToRight : Qt::RightToLeft);
         Build();
         Source(src_, Id(50), false, 3, 2000000, 1);
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"status", 404}},
-                                                         QJsonObject{{"rate", 20000}}}}});
+        server_->Script(QJsonObject{
+            {"queue", QJsonArray{QJsonObject{{"status", 404}}, QJsonObject{{"rate", 20000}}}}});
         QVERIFY(queue_->Add(lid_, cid_, Id(51), false, 1000,
                             language == "English" ? QStringLiteral("Lesson 1: Welcome")
                                                   : QStringLiteral("درس ۱: خوش آمدید")));

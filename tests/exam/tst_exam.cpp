@@ -1,12 +1,6 @@
 // The exam screen in the real window, over a course row in the real database: the rules,
 // an attempt with its clock, failing and the retake wait, passing and the items behind
 // the exam opening, and the guard while an attempt runs.
-#include "root/Root.h"
-#include "session/OpenCourse.h"
-#include "session/PlaySession.h"
-#include "window/Win.h"
-#include "tests/window/SessionRig.h"
-
 #include "LanguageShot.h"
 #include "app/Config.h"
 #include "app/Database.h"
@@ -17,14 +11,19 @@
 #include "exam/BLoad.h"
 #include "exam/ExamClock.h"
 #include "exam/ExamRules.h"
-#include "library/ProgressStore.h"
 #include "exam/LImage.h"
 #include "exam/MExam.h"
 #include "exam/WQuestion.h"
 #include "library/CourseLibrary.h"
+#include "library/ProgressStore.h"
 #include "overlays/MError.h"
 #include "player_ui/WMain.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
+#include "tests/window/SessionRig.h"
 #include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,8 +32,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QSet>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -62,7 +61,8 @@ qint64 Now() {
 QList<QByteArray> Uploads() {
     QList<QByteArray> bodies;
     QSqlQuery q(QStringLiteral("SELECT body FROM uploads ORDER BY id"));
-    while (q.next()) bodies << q.value(0).toByteArray();
+    while (q.next())
+        bodies << q.value(0).toByteArray();
     return bodies;
 }
 
@@ -92,24 +92,34 @@ private Q_SLOTS:
         QVERIFY(picture.save(folder_ + "/data/pic.png"));
 
         const QJsonArray data{
-            QJsonObject{{"_id", "5e0000000000000000000001"}, {"type", "seg"}, {"stat", 1},
+            QJsonObject{{"_id", "5e0000000000000000000001"},
+                        {"type", "seg"},
+                        {"stat", 1},
                         {"name", "Week one"}},
-            QJsonObject{{"_id", kGate}, {"type", "exm"}, {"stat", 1}, {"name", "Final <b>Check</b>"},
-                        {"exam", QJsonObject{{"preq", 1}, {"mark", 50}, {"time", 1}, {"wait", 10}}},
-                        {"items", QJsonArray{
-                            Question("9e0000000000000000000001", "One plus one?", {"2", "3"}),
+            QJsonObject{
+                {"_id", kGate},
+                {"type", "exm"},
+                {"stat", 1},
+                {"name", "Final <b>Check</b>"},
+                {"exam", QJsonObject{{"preq", 1}, {"mark", 50}, {"time", 1}, {"wait", 10}}},
+                {"items",
+                 QJsonArray{Question("9e0000000000000000000001", "One plus one?", {"2", "3"}),
                             Question("9e0000000000000000000002", "Which shape?",
-                                     {"Square", "Circle", "Line", "Dot", "Star", "Ring"}, "pic.png")}}},
-            QJsonObject{{"_id", "1e0000000000000000000001"}, {"type", "txt"}, {"stat", 1},
-                        {"name", "After"}, {"text", "<p>Behind the gate.</p>"}},
+                                     {"Square", "Circle", "Line", "Dot", "Star", "Ring"},
+                                     "pic.png")}}},
+            QJsonObject{{"_id", "1e0000000000000000000001"},
+                        {"type", "txt"},
+                        {"stat", 1},
+                        {"name", "After"},
+                        {"text", "<p>Behind the gate.</p>"}},
         };
         CourseLibrary::Row row;
         row.lid = kLid;
         row.cid = kCid;
         row.path = folder_;
-        row.info = QString::fromUtf8(QJsonDocument(QJsonObject{{"_id", QString(kCid.toHex())},
-                                                               {"name", "Exams"}})
-                                         .toJson(QJsonDocument::Compact));
+        row.info = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"_id", QString(kCid.toHex())}, {"name", "Exams"}})
+                .toJson(QJsonDocument::Compact));
         row.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
         QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
     }
@@ -174,7 +184,8 @@ private Q_SLOTS:
             QVERIFY(!exam->StartButton()->isVisible());
             QVERIFY(exam->WaitLabel()->isVisible());
             QStringList full;
-            for (const QString& t : texts) full << kWaitPrefix + t;
+            for (const QString& t : texts)
+                full << kWaitPrefix + t;
             QVERIFY2(OneOf(exam->WaitLabel()->text(), full), qPrintable(exam->WaitLabel()->text()));
         }
         root.Course().Stop(PlaySession::Why::Close);
@@ -226,8 +237,10 @@ private Q_SLOTS:
         QVERIFY(!(root.Course().Attempt() == RowIndex(gate)));
         QVERIFY(!exam->QuestionsBlock()->isVisible());
         QVERIFY(!exam->Clock()->isVisible());
-        QCOMPARE(exam->ResultLabel()->text(),
-                 QStringLiteral("<div style='color:#B05'>› پاسخ صحیح به 0 از 2 سوال، حداقل نمره کسب نشد.</div>"));
+        QCOMPARE(
+            exam->ResultLabel()->text(),
+            QStringLiteral(
+                "<div style='color:#B05'>› پاسخ صحیح به 0 از 2 سوال، حداقل نمره کسب نشد.</div>"));
         QVERIFY(!exam->StartButton()->isVisible());
         QVERIFY(OneOf(exam->WaitLabel()->text(), {kWaitPrefix + QStringLiteral("10:0")}));
         QVERIFY(qAbs(ProgressStore::FailedAt(gate->Id()) - Now()) <= 2);
@@ -253,11 +266,14 @@ private Q_SLOTS:
             question->Group()->button(0)->click();
         }
         Click(exam->EndButton());
-        QCOMPARE(exam->ResultLabel()->text(),
-                 QStringLiteral("<div style='color:#098'>› پاسخ صحیح به 2 از 2 سوال، حداقل نمره کسب شد.</div>"));
+        QCOMPARE(
+            exam->ResultLabel()->text(),
+            QStringLiteral(
+                "<div style='color:#098'>› پاسخ صحیح به 2 از 2 سوال، حداقل نمره کسب شد.</div>"));
         QVERIFY(root.Course().IsPassed(RowIndex(gate)));
         QVERIFY(exam->QuestionsBlock()->isVisible());
-        QVERIFY(exam->QuestionsBlock()->styleSheet().contains(QStringLiteral("#answer {color: #098}")));
+        QVERIFY(
+            exam->QuestionsBlock()->styleSheet().contains(QStringLiteral("#answer {color: #098}")));
         QCOMPARE(exam->Questions().at(0)->Group()->checkedId(), 0);
         QVERIFY(!exam->StartButton()->isVisible());
 
@@ -296,7 +312,8 @@ private Q_SLOTS:
             seen << exam->Clock()->text();
         }
         QStringList expected{"00:01:00", "00:01:00"};
-        for (int s = 59; s >= 0; --s) expected << ExamRules::Clock(s);
+        for (int s = 59; s >= 0; --s)
+            expected << ExamRules::Clock(s);
         QCOMPARE(seen, expected);
         QVERIFY(!(root.Course().Attempt() == RowIndex(gate)));
         QVERIFY(exam->TimeOverLabel()->isVisible());
@@ -318,10 +335,12 @@ private Q_SLOTS:
         // 12 ordered pairs are possible; 200 draws miss more than half with odds below 1e-30.
         QVERIFY2(pairs.size() >= 6, qPrintable(QString::number(pairs.size())));
 
-        WQuestion many(1, Question("9e0000000000000000000009", "?", {"0", "1", "2", "3", "4", "5"}), QDir());
+        WQuestion many(1, Question("9e0000000000000000000009", "?", {"0", "1", "2", "3", "4", "5"}),
+                       QDir());
         QCOMPARE(many.Group()->buttons().size(), 4);
         QSet<int> places;
-        for (int k = 0; k < 4; ++k) places << many.PlaceOf(k);
+        for (int k = 0; k < 4; ++k)
+            places << many.PlaceOf(k);
         QCOMPARE(places, (QSet<int>{0, 1, 2, 3}));
         QVERIFY(!many.Group()->button(4));
     }
@@ -343,7 +362,8 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-start"))));
         Click(exam->StartButton());
-        for (WQuestion* question : exam->Questions()) question->Group()->button(0)->click();
+        for (WQuestion* question : exam->Questions())
+            question->Group()->button(0)->click();
         exam->ensureWidgetVisible(exam->widget()->findChild<LImage*>(QStringLiteral("image")));
         QTest::qWait(300);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("exam-question"))));
@@ -359,9 +379,13 @@ private:
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
         root.Course().Open(kLid, kCid);
-        if (!QTest::qWaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
-                                          Rows(win).size() == 2 && win.Side()->isEnabled(); },
-                             30000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (root.Course().state() != OpenCourse::State::Idle) &&
+                           win.Side()->Course()->isVisible() && Rows(win).size() == 2 &&
+                           win.Side()->isEnabled();
+                },
+                30000))
             return nullptr;
         root.Course().Select(RowIndex(Rows(win).value(0)));
         MExam* exam = win.Exam();
@@ -378,7 +402,8 @@ private:
         return false;
     }
     static void CloseDialogs(Win& win) {
-        for (WDialog* dialog : win.findChildren<WDialog*>()) delete dialog;
+        for (WDialog* dialog : win.findChildren<WDialog*>())
+            delete dialog;
     }
 
     std::unique_ptr<Config> config_;

@@ -81,10 +81,14 @@ private Q_SLOTS:
         const QByteArray q1 = QByteArray::fromHex("9e0000000000000000000001");
         const QByteArray q3 = QByteArray::fromHex("9e0000000000000000000003");
         QCOMPARE(ExamRules::Payload(exam, 1, {{q1, 0}, {q3, 2}}).toHex(),
-                 QByteArray("e00000000000000000000001" "01"
-                            "9e0000000000000000000001" "00"
-                            "9e0000000000000000000003" "02"));
-        QCOMPARE(ExamRules::Payload(exam, 257, {}).toHex(), QByteArray("e00000000000000000000001" "01"));
+                 QByteArray("e00000000000000000000001"
+                            "01"
+                            "9e0000000000000000000001"
+                            "00"
+                            "9e0000000000000000000003"
+                            "02"));
+        QCOMPARE(ExamRules::Payload(exam, 257, {}).toHex(), QByteArray("e00000000000000000000001"
+                                                                       "01"));
     }
 
     void remaining_data() {

@@ -2,12 +2,11 @@
 // course and, from a seeded random generator, plays lessons for a few seconds, switches
 // between them, stops, goes back and closes the window, until it is killed. With "send" it
 // only starts (sending what is queued), waits until the queue is empty and ends.
-#include "root/Root.h"
-
 #include "app/Config.h"
 #include "app/Database.h"
 #include "course/SCourse.h"
 #include "course/WMedia.h"
+#include "root/Root.h"
 #include "session/OpenCourse.h"
 #include "window/WSide.h"
 #include "window/Win.h"
@@ -57,10 +56,12 @@ int main(int argc, char** argv) {
     for (;;) {
         if (course.state() == OpenCourse::State::Idle) {
             course.Open(kLid, kCid);
-            if (!WaitFor([&] { return course.state() == OpenCourse::State::Open &&
-                                      win.Side()->Course()->isVisible() &&
-                                      win.Side()->isEnabled(); },
-                         30000))
+            if (!WaitFor(
+                    [&] {
+                        return course.state() == OpenCourse::State::Open &&
+                               win.Side()->Course()->isVisible() && win.Side()->isEnabled();
+                    },
+                    30000))
                 return 3;
         }
         QVector<WMedia*> lessons;

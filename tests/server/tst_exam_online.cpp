@@ -1,12 +1,6 @@
 // An online exam in the real window against the reference course server under the API
 // host's real name: the server's consent, its wait, its failures, and an answer that
 // arrives after the learner has moved on.
-#include "root/Root.h"
-#include "session/OpenCourse.h"
-#include "session/PlaySession.h"
-#include "window/Win.h"
-#include "tests/window/SessionRig.h"
-
 #include "CourseServerProcess.h"
 #include "app/Config.h"
 #include "app/Database.h"
@@ -14,10 +8,15 @@
 #include "course/WExam.h"
 #include "exam/BLoad.h"
 #include "exam/ExamRules.h"
-#include "library/ProgressStore.h"
 #include "exam/MExam.h"
 #include "library/CourseLibrary.h"
+#include "library/ProgressStore.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
+#include "tests/window/SessionRig.h"
 #include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -33,13 +32,19 @@ const char kQuiz[] = "e00000000000000000000002";
 const char kWaitPrefix[] = "› شرکت مجدد در آزمون پس از: ";
 
 QJsonArray Data() {
-    return {QJsonObject{{"_id", kQuiz}, {"type", "exm"}, {"stat", 1}, {"name", "Open quiz"},
+    return {QJsonObject{{"_id", kQuiz},
+                        {"type", "exm"},
+                        {"stat", 1},
+                        {"name", "Open quiz"},
                         {"exam", QJsonObject{{"online", 1}, {"mark", 100}}},
                         {"items", QJsonArray{QJsonObject{{"_id", "9e0000000000000000000005"},
                                                          {"desc", "Pick a"},
                                                          {"opts", QJsonArray{"a", "b"}}}}}},
-            QJsonObject{{"_id", "1e0000000000000000000002"}, {"type", "txt"}, {"stat", 1},
-                        {"name", "Other"}, {"text", "<p>x</p>"}}};
+            QJsonObject{{"_id", "1e0000000000000000000002"},
+                        {"type", "txt"},
+                        {"stat", 1},
+                        {"name", "Other"},
+                        {"text", "<p>x</p>"}}};
 }
 } // namespace
 
@@ -62,7 +67,8 @@ private Q_SLOTS:
         row.path = folder_;
         row.sync = 1;
         row.info = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"_id", QString(kCid.toHex())}, {"name", "Online"}}).toJson());
+            QJsonDocument(QJsonObject{{"_id", QString(kCid.toHex())}, {"name", "Online"}})
+                .toJson());
         row.data = QString::fromUtf8(QJsonDocument(Data()).toJson());
         QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
     }
@@ -87,7 +93,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(exam->WaitLabel()->isVisible(), 30000);
         QVERIFY(!exam->StartButton()->busy);
         const QString text = exam->WaitLabel()->text();
-        QVERIFY2(text == kWaitPrefix + QStringLiteral("2:0") || text == kWaitPrefix + QStringLiteral("1:59"),
+        QVERIFY2(text == kWaitPrefix + QStringLiteral("2:0") ||
+                     text == kWaitPrefix + QStringLiteral("1:59"),
                  qPrintable(text));
         QVERIFY(!exam->StartButton()->isVisible());
         QVERIFY(!(root.Course().Attempt() == RowIndex(Quiz(win))));
@@ -107,8 +114,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((root.Course().Attempt() == RowIndex(Quiz(win))), 30000);
         Click(exam->EndButton());
         QVERIFY(!root.Course().IsPassed(RowIndex(Quiz(win))));
-        const QByteArray body = QByteArray(1, char(111)) + char(1) + kLid + kCid +
-                                QByteArray::fromHex(kQuiz) + char(0);
+        const QByteArray body =
+            QByteArray(1, char(111)) + char(1) + kLid + kCid + QByteArray::fromHex(kQuiz) + char(0);
         QTRY_VERIFY_WITH_TIMEOUT(!server_->Reports().isEmpty(), 30000);
         QCOMPARE(server_->Reports().first().body.toHex(), body.toHex());
         QVERIFY(exam->StartButton()->isVisible()); // no wait: another try at once
@@ -133,7 +140,8 @@ private Q_SLOTS:
     // The learner moves on while the server thinks: its answer starts nothing hidden, and
     // the exam can be started again later.
     void answerAfterMovingOnIsDropped() {
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "wait"}, {"delay", 3}}}}});
+        server_->Script(
+            QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "wait"}, {"delay", 3}}}}});
         Root root;
         Win& win = root.Window();
         MExam* exam = Open(root);
@@ -161,22 +169,28 @@ private:
     void Serve(int wait) {
         QJsonObject waits;
         if (wait >= 0) waits.insert(kQuiz, wait);
-        QJsonObject courses{{QString(kLid.toHex() + kCid.toHex()),
-                             QJsonObject{{"info", QJsonObject{{"_id", QString(kCid.toHex())}, {"name", "Online"}}},
-                                         {"data", Data()}, {"sync", 1}}}};
+        QJsonObject courses{
+            {QString(kLid.toHex() + kCid.toHex()),
+             QJsonObject{{"info", QJsonObject{{"_id", QString(kCid.toHex())}, {"name", "Online"}}},
+                         {"data", Data()},
+                         {"sync", 1}}}};
         server_->State(QJsonObject{{"courses", courses}, {"version", "30-34"}, {"waits", waits}});
     }
     MExam* Open(Root& root) {
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
         root.Course().Open(kLid, kCid);
-        if (!QTest::qWaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
-                                          win.Side()->Course()->Rows().size() == 2 &&
-                                          win.Side()->isEnabled(); },
-                             30000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (root.Course().state() != OpenCourse::State::Idle) &&
+                           win.Side()->Course()->isVisible() &&
+                           win.Side()->Course()->Rows().size() == 2 && win.Side()->isEnabled();
+                },
+                30000))
             return nullptr;
         root.Course().Select(RowIndex(Quiz(win)));
-        return QTest::qWaitFor([&] { return win.Exam()->isVisible(); }, 10000) ? win.Exam() : nullptr;
+        return QTest::qWaitFor([&] { return win.Exam()->isVisible(); }, 10000) ? win.Exam()
+                                                                               : nullptr;
     }
     static WExam* Quiz(Win& win) {
         return qobject_cast<WExam*>(win.Side()->Course()->Rows().value(0));
@@ -185,8 +199,9 @@ private:
     bool Asked() const {
         for (const auto& request : server_->Requests())
             if (request.kind == "wait" &&
-                request.body.toHex() == (QByteArray(1, char(0x32)) + char(1) + kLid +
-                                         QByteArray::fromHex(kQuiz)).toHex())
+                request.body.toHex() ==
+                    (QByteArray(1, char(0x32)) + char(1) + kLid + QByteArray::fromHex(kQuiz))
+                        .toHex())
                 return true;
         return false;
     }

@@ -24,8 +24,8 @@ bool Run(const QString& program, const QStringList& args, QString* out = nullptr
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
-    const bool ok = p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit &&
-                    p.exitCode() == 0;
+    const bool ok =
+        p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     return ok;
 }
@@ -35,12 +35,14 @@ bool Run(const QString& program, const QStringList& args, QString* out = nullptr
 QSet<QByteArray> Queued() {
     QSet<QByteArray> bodies;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("soak"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("soak"));
         db.setDatabaseName(Database::FilePath());
         if (db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("SELECT body FROM uploads"));
-            while (q.next()) bodies.insert(q.value(0).toByteArray());
+            while (q.next())
+                bodies.insert(q.value(0).toByteArray());
         }
         db.close();
     }
@@ -55,8 +57,8 @@ private Q_SLOTS:
     void killedAnywhereLosesNothing() {
         QCoreApplication::setApplicationName(QStringLiteral("Orvantis"));
         QString package;
-        QVERIFY(Run(QStringLiteral("bash"), {QStringLiteral(DEMO_SCRIPT), QStringLiteral(BUILD_DIR)},
-                    &package));
+        QVERIFY(Run(QStringLiteral("bash"),
+                    {QStringLiteral(DEMO_SCRIPT), QStringLiteral(BUILD_DIR)}, &package));
         package = package.section(QLatin1Char('\n'), -1);
         QVERIFY(Run(QStringLiteral(VELQ_TOOL),
                     {QStringLiteral("course"), QStringLiteral("import"), package}));
@@ -66,9 +68,10 @@ private Q_SLOTS:
         QVERIFY(server.Start());
         // The server knows the course and has nothing newer: the stored course opens.
         server.State(QJsonObject{
-            {"courses", QJsonObject{{QString::fromLatin1(kLid.toHex() + kCid.toHex()),
-                                     QJsonObject{{"info", QJsonObject{}}, {"data", QJsonArray{}},
-                                                 {"sync", 0}}}}},
+            {"courses",
+             QJsonObject{
+                 {QString::fromLatin1(kLid.toHex() + kCid.toHex()),
+                  QJsonObject{{"info", QJsonObject{}}, {"data", QJsonArray{}}, {"sync", 0}}}}},
             {"version", "30-33"}});
 
         // Under a sanitizer the window runs several times slower (ORV_TEST_SLOWDOWN, set by
@@ -81,8 +84,8 @@ private Q_SLOTS:
         const quint32 base = qEnvironmentVariableIsSet("ORV_SOAK_SEED")
                                  ? quint32(qEnvironmentVariableIntValue("ORV_SOAK_SEED"))
                                  : quint32(QDateTime::currentMSecsSinceEpoch() & 0xffffff);
-        qInfo("soak: %d runs from seed %u (ORV_SOAK_SEED=%u repeats them), slowdown %d", runs,
-              base, base, slowdown);
+        qInfo("soak: %d runs from seed %u (ORV_SOAK_SEED=%u repeats them), slowdown %d", runs, base,
+              base, slowdown);
         QSet<QByteArray> seen; // every report that ever stood in the queue
         int closed = 0;
         for (int run = 0; run < runs; ++run) {

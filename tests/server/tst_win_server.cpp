@@ -1,12 +1,6 @@
 // The main window against the reference course server under the API host's real name:
 // what the learner sees of the refresh, the version check, the course picture and the
 // reports left from the last run. Lessons play into a PulseAudio null sink.
-#include "root/Root.h"
-#include "session/OpenCourse.h"
-#include "session/PlaySession.h"
-#include "window/Win.h"
-#include "tests/window/SessionRig.h"
-
 #include "CourseServerProcess.h"
 #include "LanguageShot.h"
 #include "Rig.h"
@@ -15,11 +9,16 @@
 #include "app/Start.h"
 #include "course/SCourse.h"
 #include "library/CourseLibrary.h"
-#include "overlays/MError.h"
 #include "media/MVideo.h"
+#include "overlays/MError.h"
 #include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
+#include "tests/window/SessionRig.h"
 #include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QImage>
@@ -43,9 +42,16 @@ QJsonObject Info(const QString& name, const QString& img = QString()) {
     return info;
 }
 QStringList Clip(int seconds) {
-    return {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25", "-f", "lavfi", "-i",
-            "sine=frequency=1000:sample_rate=48000", "-t", QString::number(seconds), "-c:v",
-            "libx264", "-bf", "0", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac",
+    return {"-f",       "lavfi",
+            "-i",       "testsrc=size=160x90:rate=25",
+            "-f",       "lavfi",
+            "-i",       "sine=frequency=1000:sample_rate=48000",
+            "-t",       QString::number(seconds),
+            "-c:v",     "libx264",
+            "-bf",      "0",
+            "-g",       "25",
+            "-pix_fmt", "yuv420p",
+            "-c:a",     "aac",
             "-shortest"};
 }
 // What is on top at the widget's centre, as the learner sees it.
@@ -55,10 +61,14 @@ bool OnTop(QWidget* window, QWidget* widget) {
     return top && (top == widget || widget->isAncestorOf(top));
 }
 QJsonArray Data(const QString& segment) {
-    return {QJsonObject{{"_id", "5e0000000000000000000009"}, {"type", "seg"}, {"stat", 1},
-                        {"name", segment}},
-            QJsonObject{{"_id", "1e0000000000000000000009"}, {"type", "txt"}, {"stat", 1},
-                        {"name", "Read me"}, {"text", "<p>x</p>"}}};
+    return {
+        QJsonObject{
+            {"_id", "5e0000000000000000000009"}, {"type", "seg"}, {"stat", 1}, {"name", segment}},
+        QJsonObject{{"_id", "1e0000000000000000000009"},
+                    {"type", "txt"},
+                    {"stat", 1},
+                    {"name", "Read me"},
+                    {"text", "<p>x</p>"}}};
 }
 } // namespace
 
@@ -114,10 +124,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("message"); // empty: no notice
         QTest::addColumn<bool>("sidebar");
-        QTest::newRow("newer exists") << "30-34" << "App UpNew." << true;
-        QTest::newRow("no longer supported") << "34-35" << "App UpReq." << false;
-        QTest::newRow("current") << "30-33" << "" << true;
-        QTest::newRow("one part") << "34" << "" << true;
+        QTest::newRow("newer exists") << "30-34"
+                                      << "App UpNew." << true;
+        QTest::newRow("no longer supported") << "34-35"
+                                             << "App UpReq." << false;
+        QTest::newRow("current") << "30-33"
+                                 << "" << true;
+        QTest::newRow("one part") << "34"
+                                  << "" << true;
     }
     void version() {
         QFETCH(QString, reply);
@@ -152,14 +166,17 @@ private Q_SLOTS:
     void noticeWaitsForTheLesson_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("newer exists") << "30-34" << "App UpNew.";
-        QTest::newRow("no longer supported") << "34-35" << "App UpReq.";
+        QTest::newRow("newer exists") << "30-34"
+                                      << "App UpNew.";
+        QTest::newRow("no longer supported") << "34-35"
+                                             << "App UpReq.";
     }
     void noticeWaitsForTheLesson() {
         QFETCH(QString, reply);
         QFETCH(QString, message);
         Serve(reply, true);
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "version"}, {"delay", 4}}}}});
+        server_->Script(
+            QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "version"}, {"delay", 4}}}}});
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
@@ -174,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(OnTop(&win, error));
         QCOMPARE(error->Message(), message);
         QTest::qWait(500);
-        QVERIFY(OnTop(&win, error)); // nothing takes it away again
+        QVERIFY(OnTop(&win, error));               // nothing takes it away again
         QVERIFY(!win.Main()->Logo()->isVisible()); // the notice stands in its place
         QCOMPARE(win.Side()->isVisible(), message == "App UpNew.");
         root.Course().Stop(PlaySession::Why::Close);
@@ -183,7 +200,8 @@ private Q_SLOTS:
     // A lesson chosen before the course picture has come plays on its surface, built when
     // the course opened; the picture that comes afterwards does not cover it.
     void lessonBeforeThePicture() {
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "img"}, {"delay", 4}}}}});
+        server_->Script(
+            QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "img"}, {"delay", 4}}}}});
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
@@ -220,7 +238,8 @@ private Q_SLOTS:
             root.Course().Stop(PlaySession::Why::Close);
         }
         Serve("30-33", true);
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "img"}, {"delay", 3}}}}});
+        server_->Script(
+            QJsonObject{{"queue", QJsonArray{QJsonObject{{"kind", "img"}, {"delay", 3}}}}});
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
@@ -240,8 +259,8 @@ private Q_SLOTS:
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         root.Course().Open(kLid, kCid);
-        QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible() &&
-                                     win.Side()->isEnabled(),
+        QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) &&
+                                     win.Side()->Course()->isVisible() && win.Side()->isEnabled(),
                                  30000);
         QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Served course"));
         CourseLibrary::Row row;
@@ -267,13 +286,16 @@ private Q_SLOTS:
         if (status == 0)
             server_->Stop();
         else
-            server_->Script(QJsonObject{{"always", QJsonObject{{"kind", "refresh"}, {"status", status}}}});
+            server_->Script(
+                QJsonObject{{"always", QJsonObject{{"kind", "refresh"}, {"status", status}}}});
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         root.Course().Open(kLid, kCid);
         if (opens) {
-            QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) && win.Side()->Course()->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) &&
+                                         win.Side()->Course()->isVisible(),
+                                     60000);
             QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));
         } else {
             MError* error = win.Main()->Error();
@@ -312,8 +334,11 @@ private:
         return QJsonObject{{"_id", Hex(kLessonCid)}, {"name", "Lessons"}, {"img", "cover.png"}};
     }
     QJsonArray LessonData() const {
-        return {QJsonObject{{"_id", Hex(lesson_.id)}, {"type", "vid"}, {"name", "Lesson"},
-                            {"stat", 1}, {"time", 30000},
+        return {QJsonObject{{"_id", Hex(lesson_.id)},
+                            {"type", "vid"},
+                            {"name", "Lesson"},
+                            {"stat", 1},
+                            {"time", 30000},
                             {"size", QJsonArray{double(lesson_.size[0]), 0}},
                             {"cdn", QJsonArray{1, 0}}}};
     }
@@ -340,8 +365,8 @@ private:
                                        {"sync", 7}});
         else
             courses.insert(Hex(kLid) + Hex(kCid), QJsonObject{{"info", Info("Stored course")},
-                                                             {"data", Data("Stored segment")},
-                                                             {"sync", 1}});
+                                                              {"data", Data("Stored segment")},
+                                                              {"sync", 1}});
         server_->State(QJsonObject{{"courses", courses}, {"version", version}});
     }
 

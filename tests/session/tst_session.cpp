@@ -25,16 +25,27 @@ const QByteArray kLid(12, '\x51');
 const QByteArray kCid(12, '\x52');
 
 QStringList Clip(int seconds) {
-    return {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25", "-f", "lavfi", "-i",
-            "sine=frequency=1000:sample_rate=48000", "-t", QString::number(seconds), "-c:v",
-            "libx264", "-bf", "0", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac",
+    return {"-f",       "lavfi",
+            "-i",       "testsrc=size=160x90:rate=25",
+            "-f",       "lavfi",
+            "-i",       "sine=frequency=1000:sample_rate=48000",
+            "-t",       QString::number(seconds),
+            "-c:v",     "libx264",
+            "-bf",      "0",
+            "-g",       "25",
+            "-pix_fmt", "yuv420p",
+            "-c:a",     "aac",
             "-shortest"};
 }
 
 QJsonObject MediaEntry(const MediaItem& item, const QString& name, int seconds) {
-    return QJsonObject{{"_id", QString::fromLatin1(item.id.toHex())}, {"type", "vid"},
-                       {"name", name}, {"stat", 1}, {"time", seconds * 1000},
-                       {"size", QJsonArray{double(item.size[0]), 0}}, {"cdn", QJsonArray{1, 0}}};
+    return QJsonObject{{"_id", QString::fromLatin1(item.id.toHex())},
+                       {"type", "vid"},
+                       {"name", name},
+                       {"stat", 1},
+                       {"time", seconds * 1000},
+                       {"size", QJsonArray{double(item.size[0]), 0}},
+                       {"cdn", QJsonArray{1, 0}}};
 }
 
 int Uploads() {
@@ -70,10 +81,16 @@ private Q_SLOTS:
         QVERIFY(lesson_.size[0] > 0 && other_.size[0] > 0);
         const QJsonArray data{
             MediaEntry(lesson_, "Lesson", 60),
-            QJsonObject{{"_id", "1e0000000000000000000061"}, {"type", "txt"}, {"name", "Reading"},
-                        {"stat", 1}, {"text", "<p>Read.</p>"}},
-            QJsonObject{{"_id", "e00000000000000000000061"}, {"type", "exm"}, {"name", "Gate"},
-                        {"stat", 1}, {"exam", QJsonObject{{"preq", 1}, {"mark", 50}}},
+            QJsonObject{{"_id", "1e0000000000000000000061"},
+                        {"type", "txt"},
+                        {"name", "Reading"},
+                        {"stat", 1},
+                        {"text", "<p>Read.</p>"}},
+            QJsonObject{{"_id", "e00000000000000000000061"},
+                        {"type", "exm"},
+                        {"name", "Gate"},
+                        {"stat", 1},
+                        {"exam", QJsonObject{{"preq", 1}, {"mark", 50}}},
                         {"items", QJsonArray{QJsonObject{{"_id", "9e0000000000000000000061"},
                                                          {"desc", "Two?"},
                                                          {"opts", QJsonArray{"2", "3"}}}}}},

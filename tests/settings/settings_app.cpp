@@ -7,13 +7,13 @@
 #include "app/Database.h"
 #include "app/Start.h"
 #include "app/WDialog.h"
-#include "settings/SSettings.h"
 #include "root/Root.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
-#include "window/Win.h"
+#include "settings/SSettings.h"
 #include "tests/window/SessionRig.h"
 #include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
                                     "(x'0102', x'0304', '{}', '/tmp', 1)"));
             // A second reader keeps the log from being folded back when the program's own
             // connection closes: the new course lives only in the -wal file.
-            QSqlDatabase keeper = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                            QStringLiteral("keeper"));
+            QSqlDatabase keeper =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("keeper"));
             keeper.setDatabaseName(Database::FilePath());
             keeper.open();
             QSqlQuery(QStringLiteral("SELECT count(*) FROM courses"), keeper).exec();

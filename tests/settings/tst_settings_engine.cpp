@@ -12,12 +12,12 @@
 #include "media/MVideoG.h"
 #include "player_ui/ShownItem.h"
 #include "player_ui/WMain.h"
-#include "settings/SSettings.h"
 #include "root/Root.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
-#include "window/Win.h"
+#include "settings/SSettings.h"
 #include "tests/window/SessionRig.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,15 +57,15 @@ private Q_SLOTS:
         sides_ = Rig::Make(31,
                            {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3",
                             "-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000:duration=3",
-                            "-filter_complex", "[0:a][1:a]amerge=inputs=2", "-c:a", "aac",
-                            "-b:a", "128k"},
+                            "-filter_complex", "[0:a][1:a]amerge=inputs=2", "-c:a", "aac", "-b:a",
+                            "128k"},
                            true);
-        video_ = Rig::Make(32,
-                           {"-f", "lavfi", "-i", "testsrc=size=320x180:rate=25", "-f", "lavfi",
-                            "-i", "sine=frequency=1000:sample_rate=48000", "-t", "6", "-c:v",
-                            "libx264", "-bf", "0", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                            "-shortest"},
-                           false);
+        video_ =
+            Rig::Make(32,
+                      {"-f", "lavfi", "-i", "testsrc=size=320x180:rate=25", "-f", "lavfi", "-i",
+                       "sine=frequency=1000:sample_rate=48000", "-t", "6", "-c:v", "libx264", "-bf",
+                       "0", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"},
+                      false);
         QVERIFY(sides_.size[0] > 0 && video_.size[0] > 0);
     }
 
@@ -91,7 +91,8 @@ private Q_SLOTS:
         QVERIFY(rec.Start(QStringLiteral("out.monitor"), Rig::Folder() + "/rec.raw"));
         decoder.Play(sides_, PlaySetup::Read(sides_));
         QVERIFY(Rig::WaitFor([&] { return events.HasPlaying(1, false); }, 20000));
-        QCOMPARE(SinkStreamFormat(), mono ? QString("s16le 1ch 48000Hz") : QString("s16le 2ch 48000Hz"));
+        QCOMPARE(SinkStreamFormat(),
+                 mono ? QString("s16le 1ch 48000Hz") : QString("s16le 2ch 48000Hz"));
         QVERIFY(Rig::WaitFor([&] { return events.HasPlaying(-2, false); }, 60000));
         QTest::qWait(1000); // the device buffer plays out before the recorder stops
         QVERIFY(rec.Stop());
@@ -135,8 +136,9 @@ private Q_SLOTS:
             QCOMPARE(dynamic_cast<MVideoG*>(after) != nullptr, gpu);
             QCOMPARE(dynamic_cast<MVideoC*>(after) != nullptr, !gpu);
             bool started = false;
-            const QMetaObject::Connection watch = connect((&root.Engine()), &Decoder::Started, &win,
-                    [&](const QByteArray& id) { started = id == video_.id; });
+            const QMetaObject::Connection watch =
+                connect((&root.Engine()), &Decoder::Started, &win,
+                        [&](const QByteArray& id) { started = id == video_.id; });
             root.Course().PlayLoose(video_, shown);
             QVERIFY(Rig::WaitFor([&] { return started && win.Main()->MediaActive(); }, 30000));
             QVERIFY(Rig::WaitFor([&] { return after->Frame() != nullptr; }, 20000));

@@ -85,8 +85,8 @@ void Click(WDialog* dialog, const QString& text) {
 
 QStringList PulseSinks() {
     QProcess p;
-    p.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
-                                      QStringLiteral("sinks")});
+    p.start(QStringLiteral("pactl"),
+            {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     p.waitForFinished(10000);
     QStringList names;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
@@ -169,23 +169,29 @@ private:
     // The in-memory value the next play or the next reader sees, in its stored form.
     QString Field(const QString& key) {
         const Config& c = *config_;
-        const QHash<QString, QString> fields{
-            {"pcont", QString::number(c.pcont)},   {"ppause", QString::number(c.ppause)},
-            {"vlow", QString::number(c.vlow)},     {"vgpu", QString::number(c.vgpu)},
-            {"amono", QString::number(c.amono)},   {"aamp", QString::number(c.aamp)},
-            {"asample", c.asample},                {"arate", QString::number(c.arate)},
-            {"adevice", c.adevice},                {"vquality", QString::number(c.vquality)},
-            {"pcache", QString::number(c.pcache)}, {"dlfrom", QString::number(c.dlfrom)},
-            {"dltill", QString::number(c.dltill)}, {"plang", c.plang}};
+        const QHash<QString, QString> fields{{"pcont", QString::number(c.pcont)},
+                                             {"ppause", QString::number(c.ppause)},
+                                             {"vlow", QString::number(c.vlow)},
+                                             {"vgpu", QString::number(c.vgpu)},
+                                             {"amono", QString::number(c.amono)},
+                                             {"aamp", QString::number(c.aamp)},
+                                             {"asample", c.asample},
+                                             {"arate", QString::number(c.arate)},
+                                             {"adevice", c.adevice},
+                                             {"vquality", QString::number(c.vquality)},
+                                             {"pcache", QString::number(c.pcache)},
+                                             {"dlfrom", QString::number(c.dlfrom)},
+                                             {"dltill", QString::number(c.dltill)},
+                                             {"plang", c.plang}};
         return fields.value(key);
     }
 
 private Q_SLOTS:
     void initTestCase() {
         // Before anything asks for the audio devices: a second sink beside "out".
-        QCOMPARE(QProcess::execute(QStringLiteral("pactl"),
-                                   {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                    QStringLiteral("sink_name=second")}),
+        QCOMPARE(QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("load-module"),
+                                                             QStringLiteral("module-null-sink"),
+                                                             QStringLiteral("sink_name=second")}),
                  0);
         Start::SetupApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
         QVERIFY(Database::Open());
@@ -208,18 +214,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before"); // stored before the screen is built; empty: none
         QTest::addColumn<QString>("choice"); // "click", a Quality number, or a combo entry
         QTest::addColumn<QString>("after");
-        QTest::newRow("pcont off") << "pcont" << "" << "click" << "0";
-        QTest::newRow("ppause on") << "ppause" << "" << "click" << "1";
-        QTest::newRow("vlow on") << "vlow" << "" << "click" << "1";
-        QTest::newRow("vgpu off") << "vgpu" << "1" << "click" << "0";
-        QTest::newRow("amono on") << "amono" << "" << "click" << "1";
-        QTest::newRow("aamp off") << "aamp" << "1" << "click" << "0";
-        QTest::newRow("asample") << "asample" << "" << "Int32" << "Int32";
-        QTest::newRow("arate") << "arate" << "" << "22050" << "22050";
-        QTest::newRow("arate Auto") << "arate" << "8000" << "Auto" << "0";
-        QTest::newRow("adevice") << "adevice" << "" << "out" << "out";
-        QTest::newRow("vquality Low") << "vquality" << "" << "3" << "3";
-        QTest::newRow("vquality checked again") << "vquality" << "2" << "2" << "2";
+        QTest::newRow("pcont off") << "pcont"
+                                   << ""
+                                   << "click"
+                                   << "0";
+        QTest::newRow("ppause on") << "ppause"
+                                   << ""
+                                   << "click"
+                                   << "1";
+        QTest::newRow("vlow on") << "vlow"
+                                 << ""
+                                 << "click"
+                                 << "1";
+        QTest::newRow("vgpu off") << "vgpu"
+                                  << "1"
+                                  << "click"
+                                  << "0";
+        QTest::newRow("amono on") << "amono"
+                                  << ""
+                                  << "click"
+                                  << "1";
+        QTest::newRow("aamp off") << "aamp"
+                                  << "1"
+                                  << "click"
+                                  << "0";
+        QTest::newRow("asample") << "asample"
+                                 << ""
+                                 << "Int32"
+                                 << "Int32";
+        QTest::newRow("arate") << "arate"
+                               << ""
+                               << "22050"
+                               << "22050";
+        QTest::newRow("arate Auto") << "arate"
+                                    << "8000"
+                                    << "Auto"
+                                    << "0";
+        QTest::newRow("adevice") << "adevice"
+                                 << ""
+                                 << "out"
+                                 << "out";
+        QTest::newRow("vquality Low") << "vquality"
+                                      << ""
+                                      << "3"
+                                      << "3";
+        QTest::newRow("vquality checked again") << "vquality"
+                                                << "2"
+                                                << "2"
+                                                << "2";
     }
     void controlWritesItsKey() {
         QFETCH(QString, key);
@@ -261,10 +303,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tillShown");
         QTest::addColumn<QString>("tillStored");
         QTest::addColumn<QList<int>>("announced");
-        QTest::newRow("off") << -1 << 0 << "Off" << "Off" << "0" << QList<int>{-1, 0};
-        QTest::newRow("5 to 9") << 5 << 9 << "5" << "9" << "9" << QList<int>{5, 9};
-        QTest::newRow("22, till 6") << 22 << 6 << "22" << "23" << "23" << QList<int>{22, 23};
-        QTest::newRow("hour 30") << 30 << 5 << "Off" << "Off" << "5" << QList<int>{};
+        QTest::newRow("off") << -1 << 0 << "Off"
+                             << "Off"
+                             << "0" << QList<int>{-1, 0};
+        QTest::newRow("5 to 9") << 5 << 9 << "5"
+                                << "9"
+                                << "9" << QList<int>{5, 9};
+        QTest::newRow("22, till 6") << 22 << 6 << "22"
+                                    << "23"
+                                    << "23" << QList<int>{22, 23};
+        QTest::newRow("hour 30") << 30 << 5 << "Off"
+                                 << "Off"
+                                 << "5" << QList<int>{};
     }
     void nightHoursAtStart() {
         QFETCH(int, from);
@@ -356,7 +406,8 @@ private Q_SLOTS:
         QVERIFY2(dragged > 30 && dragged < 70, qPrintable(QString::number(dragged)));
         QCOMPARE(Screen()->BufferLabel()->text(), QString("Buffer %1MB").arg(dragged));
         const QLabel* label = Screen()->BufferLabel();
-        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <=
+                label->contentsRect().width());
         QCOMPARE(StoredValue("pcache"), QString("(none)"));
         QCOMPARE(config_->pcache, 2);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, y));
@@ -368,9 +419,12 @@ private Q_SLOTS:
     void deviceList_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("default") << "Default Output Device" << "Default Output Device";
-        QTest::newRow("second sink") << "second" << "second";
-        QTest::newRow("unplugged") << "gone" << "Default Output Device";
+        QTest::newRow("default") << "Default Output Device"
+                                 << "Default Output Device";
+        QTest::newRow("second sink") << "second"
+                                     << "second";
+        QTest::newRow("unplugged") << "gone"
+                                   << "Default Output Device";
     }
     void deviceList() {
         QFETCH(QString, stored);
@@ -443,7 +497,8 @@ private Q_SLOTS:
     void screenshots_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
-        QTest::newRow("English") << "English" << "Settings";
+        QTest::newRow("English") << "English"
+                                 << "Settings";
         QTest::newRow("Farsi") << "Farsi" << QString::fromUtf8("تنظیمات");
     }
     void screenshots() {

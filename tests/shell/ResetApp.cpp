@@ -7,8 +7,8 @@
 #include "root/Root.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
-#include "window/Win.h"
 #include "tests/window/SessionRig.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "root/Root.h"
-#include "session/OpenCourse.h"
-#include "session/PlaySession.h"
 #include "window/Win.h"
-#include "tests/window/SessionRig.h"
 
 #include "BuildProfile.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/Start.h"
 #include "app/WDialog.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
+#include "tests/window/SessionRig.h"
 
 #include <QApplication>
 #include <QLabel>

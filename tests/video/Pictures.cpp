@@ -88,8 +88,9 @@ QByteArray Bytes(const AVFrame* frame) {
     const int planes = packed ? 1 : d->nb_components;
     for (int p = 0; p < planes; ++p) {
         const bool chroma = p == 1 || p == 2;
-        const int w = packed ? frame->width * (d->comp[0].step)
-                             : chroma ? AV_CEIL_RSHIFT(frame->width, d->log2_chroma_w) : frame->width;
+        const int w = packed   ? frame->width * (d->comp[0].step)
+                      : chroma ? AV_CEIL_RSHIFT(frame->width, d->log2_chroma_w)
+                               : frame->width;
         const int h = chroma ? AV_CEIL_RSHIFT(frame->height, d->log2_chroma_h) : frame->height;
         for (int y = 0; y < h; ++y)
             bytes.append(reinterpret_cast<const char*>(frame->data[p] + y * frame->linesize[p]), w);

@@ -39,7 +39,9 @@ class TestGlLoading : public QObject {
     PictureBox box_;
 
     // What the X server shows of the window, not what the widget would paint.
-    QImage OnScreen() { return QGuiApplication::primaryScreen()->grabWindow(window_.winId()).toImage(); }
+    QImage OnScreen() {
+        return QGuiApplication::primaryScreen()->grabWindow(window_.winId()).toImage();
+    }
 
     bool ShowsQuadrants(const std::function<QColor(int)>& expected) {
         const QImage shot = OnScreen();
@@ -82,8 +84,8 @@ private Q_SLOTS:
         surface->Attach(&box_);
         box_.Post(Quadrants({640, 360}, AV_PIX_FMT_YUV420P));
         QVERIFY(GlLoaded());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            ShowsQuadrants([](int q) { return Shader(ToYuv(kQuadrants[q])); }), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsQuadrants([](int q) { return Shader(ToYuv(kQuadrants[q])); }),
+                                 10000);
         QVERIFY(window_.isVisible());
         delete surface;
     }

@@ -85,7 +85,8 @@ class TestVideoGraph : public QObject {
         if (avformat_open_input(&fc, mp4.toUtf8().constData(), nullptr, nullptr) < 0) return {};
         avformat_find_stream_info(fc, nullptr);
         const AVStream* stream = fc->streams[0];
-        AVCodecContext* c = avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id));
+        AVCodecContext* c =
+            avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id));
         avcodec_parameters_to_context(c, stream->codecpar);
         c->thread_count = 1;
         avcodec_open2(c, c->codec, nullptr);
@@ -205,11 +206,11 @@ private Q_SLOTS:
         static QTemporaryDir dir;
         const QString mp4 = dir.filePath("b.mp4");
         if (!QFile::exists(mp4))
-            QCOMPARE(QProcess::execute("ffmpeg",
-                                       {"-v", "error", "-f", "lavfi", "-i",
-                                        "testsrc2=s=320x180:r=30", "-frames:v", "124", "-c:v", "libx264",
-                                        "-bf", "3", "-x264-params", "b-pyramid=normal:b-adapt=0",
-                                        "-g", "30", "-pix_fmt", "yuv420p", mp4}),
+            QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                                  "testsrc2=s=320x180:r=30", "-frames:v", "124",
+                                                  "-c:v", "libx264", "-bf", "3", "-x264-params",
+                                                  "b-pyramid=normal:b-adapt=0", "-g", "30",
+                                                  "-pix_fmt", "yuv420p", mp4}),
                      0);
         int left = 0, none = 0;
         const QList<QByteArray> plain = Kept(mp4, rate, false, &none);
@@ -244,15 +245,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("nothingBack"); // packets sent before that gave nothing back
         QTest::addColumn<bool>("leftOut");
         const QByteArray avcc("\x01\x64\x00\x1f\xff\xe1\x00", 7);
-        QTest::newRow("dropped anyway") << avcc << qint64(60000) << 4.0 << false << qint64(33) << 0 << true;
-        QTest::newRow("rate 1") << avcc << qint64(60000) << 1.0 << false << qint64(33) << 0 << false;
-        QTest::newRow("after a seek") << avcc << qint64(60000) << 4.0 << true << qint64(33) << 0 << false;
-        QTest::newRow("last second") << avcc << qint64(1030) << 4.0 << false << qint64(33) << 0 << false;
-        QTest::newRow("no timestamp") << avcc << qint64(60000) << 4.0 << false << qint64(AV_NOPTS_VALUE) << 0 << false;
-        QTest::newRow("start codes") << QByteArray("\x00\x00\x00\x01\x67\x64\x00", 7) << qint64(60000) << 4.0 << false << qint64(33) << 0 << false;
-        QTest::newRow("nonsense duration") << avcc << qint64(INT64_MAX) << 4.0 << false << qint64(33) << 0 << false;
-        QTest::newRow("decoder gives nothing") << avcc << qint64(60000) << 4.0 << false << qint64(3300) << 40 << false;
-        QTest::newRow("holds a few") << avcc << qint64(60000) << 4.0 << false << qint64(3300) << 10 << true;
+        QTest::newRow("dropped anyway")
+            << avcc << qint64(60000) << 4.0 << false << qint64(33) << 0 << true;
+        QTest::newRow("rate 1") << avcc << qint64(60000) << 1.0 << false << qint64(33) << 0
+                                << false;
+        QTest::newRow("after a seek")
+            << avcc << qint64(60000) << 4.0 << true << qint64(33) << 0 << false;
+        QTest::newRow("last second")
+            << avcc << qint64(1030) << 4.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("no timestamp")
+            << avcc << qint64(60000) << 4.0 << false << qint64(AV_NOPTS_VALUE) << 0 << false;
+        QTest::newRow("start codes") << QByteArray("\x00\x00\x00\x01\x67\x64\x00", 7)
+                                     << qint64(60000) << 4.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("nonsense duration")
+            << avcc << qint64(INT64_MAX) << 4.0 << false << qint64(33) << 0 << false;
+        QTest::newRow("decoder gives nothing")
+            << avcc << qint64(60000) << 4.0 << false << qint64(3300) << 40 << false;
+        QTest::newRow("holds a few")
+            << avcc << qint64(60000) << 4.0 << false << qint64(3300) << 10 << true;
     }
     void leaveOut() {
         QFETCH(QByteArray, extradata);
@@ -299,8 +309,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("packet");
         QTest::addColumn<int>("lengthSize");
         QTest::addColumn<bool>("nonReference");
-        const QByteArray slice0("\x00\x00\x00\x03\x01\x9a\x42", 7);  // nal_ref_idc 0
-        const QByteArray slice2("\x00\x00\x00\x03\x41\x9a\x42", 7);  // nal_ref_idc 2
+        const QByteArray slice0("\x00\x00\x00\x03\x01\x9a\x42", 7); // nal_ref_idc 0
+        const QByteArray slice2("\x00\x00\x00\x03\x41\x9a\x42", 7); // nal_ref_idc 2
         const QByteArray idr("\x00\x00\x00\x03\x65\x88\x80", 7);
         const QByteArray aud("\x00\x00\x00\x02\x09\xf0", 6);
         const QByteArray sei("\x00\x00\x00\x03\x06\x05\x01", 7);
@@ -313,10 +323,12 @@ private Q_SLOTS:
         QTest::newRow("IDR") << idr << 4 << false;
         QTest::newRow("SEI, slice") << sei + slice0 << 4 << false;
         QTest::newRow("delimiter only") << aud << 4 << false;
-        QTest::newRow("length past the end") << QByteArray("\x00\x00\x00\x09\x01\x9a", 6) << 4 << false;
+        QTest::newRow("length past the end")
+            << QByteArray("\x00\x00\x00\x09\x01\x9a", 6) << 4 << false;
         QTest::newRow("cut length") << slice0 + QByteArray("\x00\x00", 2) << 4 << false;
         QTest::newRow("zero length") << QByteArray("\x00\x00\x00\x00", 4) + slice0 << 4 << false;
-        QTest::newRow("forbidden bit") << QByteArray("\x00\x00\x00\x03\x81\x9a\x42", 7) << 4 << false;
+        QTest::newRow("forbidden bit")
+            << QByteArray("\x00\x00\x00\x03\x81\x9a\x42", 7) << 4 << false;
         QTest::newRow("start codes") << QByteArray("\x00\x00\x01\x01\x9a\x42", 6) << 4 << false;
     }
     void nonReference() {
@@ -451,18 +463,21 @@ private Q_SLOTS:
     void leftOutWhileClear_data() {
         QTest::addColumn<QString>("pixelFormat");
         QTest::addColumn<QString>("overlaid"); // seconds 0..3
-        QTest::newRow("4:2:0") << "yuv420p" << "0010";
-        QTest::newRow("4:4:4") << "yuv444p" << "1111";
+        QTest::newRow("4:2:0") << "yuv420p"
+                               << "0010";
+        QTest::newRow("4:4:4") << "yuv444p"
+                               << "1111";
     }
     void leftOutWhileClear() {
         QFETCH(QString, pixelFormat);
         QFETCH(QString, overlaid);
         QTemporaryDir dir;
         const QString mp4 = dir.filePath("clip.mp4");
-        QCOMPARE(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
-                                              "testsrc2=s=320x180:r=10", "-t", "4", "-c:v",
-                                              "libx264", "-bf", "0", "-pix_fmt", pixelFormat, "-g", "10", mp4}),
-                 0);
+        QCOMPARE(
+            QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                         "testsrc2=s=320x180:r=10", "-t", "4", "-c:v", "libx264",
+                                         "-bf", "0", "-pix_fmt", pixelFormat, "-g", "10", mp4}),
+            0);
         AVFormatContext* fc = nullptr;
         QCOMPARE(avformat_open_input(&fc, mp4.toUtf8().constData(), nullptr, nullptr), 0);
         QVERIFY(avformat_find_stream_info(fc, nullptr) >= 0);
@@ -487,8 +502,7 @@ private Q_SLOTS:
         while (av_read_frame(fc, packet) >= 0) {
             if (packet->stream_index == v) {
                 path.Packet(*packet, 1.0, 0);
-                const int second =
-                    int(av_q2d(fc->streams[v]->time_base) * double(packet->pts));
+                const int second = int(av_q2d(fc->streams[v]->time_base) * double(packet->pts));
                 if (second >= 0 && second < 4) got[second] = path.Overlaid() ? '1' : '0';
             }
             av_packet_unref(packet);

@@ -3,14 +3,14 @@
 #include "Sound.h"
 #include "VHarness.h"
 #include "app/Config.h"
-#include "library/PlaySetup.h"
 #include "app/Database.h"
-#include "media/Decoder.h"
+#include "library/PlaySetup.h"
 #include "media/ByteSource.h"
 #include "media/CompleteFile.h"
+#include "media/Decoder.h"
 #include "media/MVideoG.h"
-#include "media/Velq.h"
 #include "media/ScalerPath.h"
+#include "media/Velq.h"
 #include "media/VideoGraph.h"
 #include "media/VideoOverlay.h"
 
@@ -19,9 +19,9 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QCryptographicHash>
-#include <QHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QProcess>
 #include <QTest>
@@ -387,11 +387,13 @@ private Q_SLOTS:
         QVERIFY2(first >= 75 && first <= 100, qPrintable(QString::number(first)));
         // Ten pictures take 0.4 s; a stream held back behind the other one's buffer
         // would show nothing for about two seconds.
-        const bool moving = Rig::WaitFor([&] { return painted_.last().number >= first + 10; }, 1500);
+        const bool moving =
+            Rig::WaitFor([&] { return painted_.last().number >= first + 10; }, 1500);
         other.stop();
-        QVERIFY2(moving, qPrintable(QStringLiteral("at %1 of %2 after 1.5 s")
-                                        .arg(painted_.last().number)
-                                        .arg(first)));
+        QVERIFY2(
+            moving,
+            qPrintable(
+                QStringLiteral("at %1 of %2 after 1.5 s").arg(painted_.last().number).arg(first)));
         for (int i = before + 1; i < painted_.size(); ++i)
             QVERIFY(painted_[i].number > painted_[i - 1].number);
     }
@@ -461,8 +463,8 @@ private Q_SLOTS:
                     graph.PushVideo(frame);
                     AVFrame* out = av_frame_alloc();
                     while (graph.Pull(out)) {
-                        pictures.insert(out->pts, QCryptographicHash::hash(Bytes(out),
-                                                                 QCryptographicHash::Sha1));
+                        pictures.insert(out->pts, QCryptographicHash::hash(
+                                                      Bytes(out), QCryptographicHash::Sha1));
                         av_frame_unref(out);
                     }
                     av_frame_free(&out);
@@ -497,8 +499,7 @@ private Q_SLOTS:
         av_frame_free(&magenta);
         const QSize view(480, 270);
         decoder_->SetViewSize(view.width(), view.height());
-        const QHash<qint64, QByteArray> reference =
-            Reference(noisy_, overlay, gpu, view);
+        const QHash<qint64, QByteArray> reference = Reference(noisy_, overlay, gpu, view);
         QVERIFY(reference.size() >= 140);
 
         PictureBox* box = &decoder_->Pictures();

@@ -1,17 +1,11 @@
 // An open course in the main window: a course row in the real database, its items packed
 // from generated media and played into a PulseAudio null sink.
-#include "root/Root.h"
-#include "session/OpenCourse.h"
-#include "session/PlaySession.h"
-#include "window/Win.h"
-#include "tests/window/SessionRig.h"
-
 #include "BuildProfile.h"
+#include "LanguageShot.h"
 #include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/Start.h"
-#include "LanguageShot.h"
 #include "course/SCourse.h"
 #include "course/WExam.h"
 #include "course/WMedia.h"
@@ -23,8 +17,13 @@
 #include "overlays/MLoad.h"
 #include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
-#include "window/WSide.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "session/WatchedSpans.h"
+#include "tests/window/SessionRig.h"
+#include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -35,9 +34,16 @@
 
 namespace {
 QStringList Clip(int seconds) {
-    return {"-f", "lavfi", "-i", "testsrc=size=160x90:rate=25", "-f", "lavfi", "-i",
-            "sine=frequency=1000:sample_rate=48000", "-t", QString::number(seconds), "-c:v",
-            "libx264", "-bf", "0", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac",
+    return {"-f",       "lavfi",
+            "-i",       "testsrc=size=160x90:rate=25",
+            "-f",       "lavfi",
+            "-i",       "sine=frequency=1000:sample_rate=48000",
+            "-t",       QString::number(seconds),
+            "-c:v",     "libx264",
+            "-bf",      "0",
+            "-g",       "25",
+            "-pix_fmt", "yuv420p",
+            "-c:a",     "aac",
             "-shortest"};
 }
 
@@ -73,7 +79,8 @@ void StorePosition(const QByteArray& id, int second) {
 QList<QByteArray> Uploads() {
     QList<QByteArray> bodies;
     QSqlQuery q(QStringLiteral("SELECT body FROM uploads ORDER BY id"));
-    while (q.next()) bodies << q.value(0).toByteArray();
+    while (q.next())
+        bodies << q.value(0).toByteArray();
     return bodies;
 }
 } // namespace
@@ -91,13 +98,23 @@ private Q_SLOTS:
         QVERIFY(lesson_.size[0] > 0 && other_.size[0] > 0 && doomed_.size[0] > 0);
 
         const QJsonArray data{
-            QJsonObject{{"_id", "5e0000000000000000000001"}, {"type", "seg"}, {"name", "Week one"}, {"stat", 1}},
+            QJsonObject{{"_id", "5e0000000000000000000001"},
+                        {"type", "seg"},
+                        {"name", "Week one"},
+                        {"stat", 1}},
             MediaEntry(lesson_, "Long lesson", 140),
             MediaEntry(doomed_, "Spare lesson", 20),
-            QJsonObject{{"_id", "1e0000000000000000000001"}, {"type", "txt"}, {"name", "Reading"},
-                        {"stat", 1}, {"time", 5}, {"text", "<p>Read <b>this</b>.</p>"}},
-            QJsonObject{{"_id", "e00000000000000000000001"}, {"type", "exm"}, {"name", "Gate"},
-                        {"stat", 1}, {"exam", QJsonObject{{"preq", 1}, {"mark", 50}}},
+            QJsonObject{{"_id", "1e0000000000000000000001"},
+                        {"type", "txt"},
+                        {"name", "Reading"},
+                        {"stat", 1},
+                        {"time", 5},
+                        {"text", "<p>Read <b>this</b>.</p>"}},
+            QJsonObject{{"_id", "e00000000000000000000001"},
+                        {"type", "exm"},
+                        {"name", "Gate"},
+                        {"stat", 1},
+                        {"exam", QJsonObject{{"preq", 1}, {"mark", 50}}},
                         {"items", QJsonArray{QJsonObject{{"_id", "9e0000000000000000000001"},
                                                          {"desc", "Two?"},
                                                          {"opts", QJsonArray{"2", "3"}}}}}},
@@ -108,9 +125,10 @@ private Q_SLOTS:
         row.cid = cid_;
         row.digest = QByteArray(16, '\x01');
         row.path = Rig::Folder();
-        row.info = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"_id", QString::fromLatin1(cid_.toHex())}, {"name", "Signals"}})
-                .toJson(QJsonDocument::Compact));
+        row.info =
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"_id", QString::fromLatin1(cid_.toHex())},
+                                                        {"name", "Signals"}})
+                                  .toJson(QJsonDocument::Compact));
         row.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
         QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
     }
@@ -195,8 +213,9 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Stop); // still opening
         QCOMPARE(Stored(lesson_.id), 100);
         QList<int> seeks;
-        connect((&root.Engine()), &Decoder::Playing, &win,
-                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        connect((&root.Engine()), &Decoder::Playing, &win, [&seeks](int s, bool afterSeek) {
+            if (afterSeek) seeks << s;
+        });
         QTRY_VERIFY_WITH_TIMEOUT((&root.Engine())->PendingPlays() == 0, 20000);
         root.Course().Select(RowIndex(Row(win, 0)));
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
@@ -325,10 +344,13 @@ private:
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return false;
         root.Course().Open(lid_, cid_);
-        return Rig::WaitFor([&] { return (root.Course().state() != OpenCourse::State::Idle) && Course(win)->isVisible() &&
-                                         Course(win)->Rows().size() == 5 && win.isEnabled() &&
-                                         win.Side()->isEnabled(); },
-                            30000);
+        return Rig::WaitFor(
+            [&] {
+                return (root.Course().state() != OpenCourse::State::Idle) &&
+                       Course(win)->isVisible() && Course(win)->Rows().size() == 5 &&
+                       win.isEnabled() && win.Side()->isEnabled();
+            },
+            30000);
     }
     static SCourse* Course(Win& win) { return win.Side()->Course(); }
     static WContent* Row(Win& win, int i) { return Course(win)->Rows().value(i); }

@@ -4,12 +4,6 @@
 // and goes back; the position and the watched stretch are kept, and after a restart the
 // lesson resumes there.
 #include "BuildProfile.h"
-#include "exam/BLoad.h"
-#include "exam/ExamClock.h"
-#include "exam/MExam.h"
-#include "exam/WQuestion.h"
-#include "overlays/MError.h"
-#include "player_ui/WMain.h"
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
@@ -19,17 +13,23 @@
 #include "course/WExam.h"
 #include "course/WSegHead.h"
 #include "course/WSegment.h"
+#include "exam/BLoad.h"
+#include "exam/ExamClock.h"
+#include "exam/MExam.h"
+#include "exam/WQuestion.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
 #include "media/Decoder.h"
+#include "overlays/MError.h"
 #include "player_ui/BButton.h"
-#include "window/WSide.h"
-#include "session/WatchedSpans.h"
+#include "player_ui/WMain.h"
 #include "root/Root.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
-#include "window/Win.h"
+#include "session/WatchedSpans.h"
 #include "tests/window/SessionRig.h"
+#include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -165,7 +165,8 @@ private Q_SLOTS:
 
         // All right.
         QTest::mouseClick(screen->StartButton(), Qt::LeftButton);
-        for (WQuestion* question : screen->Questions()) question->Group()->button(0)->click();
+        for (WQuestion* question : screen->Questions())
+            question->Group()->button(0)->click();
         QTest::mouseClick(screen->EndButton(), Qt::LeftButton);
         QVERIFY(root.Course().IsPassed(RowIndex(exam)));
         QVERIFY(screen->ResultLabel()->text().contains(QStringLiteral("3 از 3")));
@@ -187,7 +188,10 @@ private:
         QTest::mouseClick(courses->Cards().first(), Qt::LeftButton);
         SCourse* course = win.Side()->Course();
         return Rig::WaitFor(
-            [&] { return (root.Course().state() != OpenCourse::State::Idle) && course->isVisible() && win.Side()->isEnabled(); },
+            [&] {
+                return (root.Course().state() != OpenCourse::State::Idle) && course->isVisible() &&
+                       win.Side()->isEnabled();
+            },
             60000);
     }
     static WContent* Row(Win& win, const QByteArray& id) {
@@ -205,7 +209,8 @@ private:
         QTest::mouseClick(lesson->Segment()->Head(), Qt::LeftButton);
         if (!Rig::WaitFor([&] { return lesson->isVisible(); }, 60000)) return false;
         QTest::mouseClick(lesson, Qt::LeftButton);
-        return Rig::WaitFor([&] { return CurrentRow(root) == lesson && root.Session().Playing(); }, 60000);
+        return Rig::WaitFor([&] { return CurrentRow(root) == lesson && root.Session().Playing(); },
+                            60000);
     }
 
     std::unique_ptr<Config> config_;

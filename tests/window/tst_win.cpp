@@ -1,12 +1,6 @@
 // The main window with a real engine: items generated with ffmpeg play into a PulseAudio
 // null sink under a private X server, and the desktop's services are small peers on a
 // private session bus.
-#include "root/Root.h"
-#include "session/OpenCourse.h"
-#include "session/PlaySession.h"
-#include "window/Win.h"
-#include "tests/window/SessionRig.h"
-
 #include "BuildProfile.h"
 #include "Rig.h"
 #include "app/Config.h"
@@ -34,8 +28,13 @@
 #include "player_ui/WMain.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
 #include "settings/SSettings.h"
+#include "tests/window/SessionRig.h"
 #include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,9 +52,17 @@
 
 namespace {
 QStringList Clip(const QString& video, int seconds) {
-    return {"-f",  "lavfi",   "-i",  video, "-f",      "lavfi",   "-i",  "sine=frequency=1000:sample_rate=48000",
-            "-t",  QString::number(seconds), "-c:v", "libx264", "-bf", "0",   "-g",      "25",
-            "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"};
+    return {"-f",       "lavfi",
+            "-i",       video,
+            "-f",       "lavfi",
+            "-i",       "sine=frequency=1000:sample_rate=48000",
+            "-t",       QString::number(seconds),
+            "-c:v",     "libx264",
+            "-bf",      "0",
+            "-g",       "25",
+            "-pix_fmt", "yuv420p",
+            "-c:a",     "aac",
+            "-shortest"};
 }
 
 const QString kMpris = QStringLiteral("org.mpris.MediaPlayer2.orvantis");
@@ -101,8 +108,8 @@ private Q_SLOTS:
 
         video_ = Rig::Make(21, Clip(QStringLiteral("testsrc=size=320x180:rate=25"), 40), false);
         audio_ = Rig::Make(22,
-                           {"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=48000", "-t",
-                            "40", "-c:a", "aac"},
+                           {"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=48000", "-t", "40",
+                            "-c:a", "aac"},
                            true);
         QVERIFY(video_.size[0] > 0 && audio_.size[0] > 0);
         videoShown_.id = video_.id;
@@ -172,7 +179,8 @@ private Q_SLOTS:
         const QFontMetrics& metrics = TitleMetrics::Get();
         QVERIFY2(qAbs(metrics.averageCharWidth() - 78) <= 1,
                  qPrintable(QString::number(metrics.averageCharWidth())));
-        const QString elided = metrics.elidedText(QString(60, QLatin1Char('x')), Qt::ElideRight, 2300);
+        const QString elided =
+            metrics.elidedText(QString(60, QLatin1Char('x')), Qt::ElideRight, 2300);
         QVERIFY2(elided.size() >= 24 && elided.size() <= 34, qPrintable(elided));
         for (const char* kind : {"vid", "aud", "exm", "txt", "dls"})
             QCOMPARE(IconTable::Get(QLatin1String(kind)).size(), QSize(13, 13));
@@ -240,7 +248,8 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("surface");
         QTest::newRow("wide area") << QSize(900, 600) << QSize(1280, 720) << QRect(0, 47, 900, 506);
         QTest::newRow("low area") << QSize(900, 400) << QSize(1280, 720) << QRect(94, 0, 711, 400);
-        QTest::newRow("portrait video") << QSize(900, 600) << QSize(720, 1280) << QRect(281, 0, 338, 600);
+        QTest::newRow("portrait video")
+            << QSize(900, 600) << QSize(720, 1280) << QRect(281, 0, 338, 600);
         QTest::newRow("exact") << QSize(640, 360) << QSize(1280, 720) << QRect(0, 0, 640, 360);
     }
     void videoFit() {
@@ -269,7 +278,7 @@ private Q_SLOTS:
 
     void keys_data() {
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("from");  // second to seek to first, or -1
+        QTest::addColumn<int>("from"); // second to seek to first, or -1
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("expected"); // seconds: give or take one for the 10 s steps
         QTest::newRow("Space pauses") << int(Qt::Key_Space) << -1 << "playing" << 0;
@@ -279,12 +288,15 @@ private Q_SLOTS:
         QTest::newRow("Up is louder") << int(Qt::Key_Up) << -1 << "gain" << 51;
         QTest::newRow("Down is softer") << int(Qt::Key_Down) << -1 << "gain" << 49;
         QTest::newRow("Return: full screen") << int(Qt::Key_Return) << -1 << "full" << 1;
-        QTest::newRow("Escape outside full screen: nothing") << int(Qt::Key_Escape) << -1 << "full" << 0;
+        QTest::newRow("Escape outside full screen: nothing")
+            << int(Qt::Key_Escape) << -1 << "full" << 0;
         QTest::newRow("Left: 10 s back") << int(Qt::Key_Left) << 15 << "second" << 5;
         QTest::newRow("Right: 10 s on") << int(Qt::Key_Right) << 15 << "second" << 25;
         QTest::newRow("Page Down: next chapter") << int(Qt::Key_PageDown) << 12 << "second" << 20;
-        QTest::newRow("Page Up: this chapter's start") << int(Qt::Key_PageUp) << 15 << "second" << 10;
-        QTest::newRow("Page Up near a start: the one before") << int(Qt::Key_PageUp) << 11 << "second" << 0;
+        QTest::newRow("Page Up: this chapter's start")
+            << int(Qt::Key_PageUp) << 15 << "second" << 10;
+        QTest::newRow("Page Up near a start: the one before")
+            << int(Qt::Key_PageUp) << 11 << "second" << 0;
         QTest::newRow("Home: the start") << int(Qt::Key_Home) << 15 << "second" << 0;
     }
     void keys() {
@@ -299,8 +311,9 @@ private Q_SLOTS:
             QVERIFY(SeekTo(root, from));
         }
         QList<int> seeks; // seconds reported after a seek
-        connect((&root.Engine()), &Decoder::Playing, &win,
-                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        connect((&root.Engine()), &Decoder::Playing, &win, [&seeks](int s, bool afterSeek) {
+            if (afterSeek) seeks << s;
+        });
         QTest::keyClick(&win, Qt::Key(key));
         WFoot* foot = win.Main()->Foot();
         if (what == QLatin1String("playing")) {
@@ -332,14 +345,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("expected");
-        QTest::newRow("double click pauses") << "double" << "playing" << 0;
-        QTest::newRow("middle click: full screen") << "middle" << "full" << 1;
-        QTest::newRow("wheel up is louder") << "wheel+" << "gain" << 51;
-        QTest::newRow("wheel down is softer") << "wheel-" << "gain" << 49;
-        QTest::newRow("sideways tilt changes nothing") << "tilt" << "gain" << 50;
-        QTest::newRow("back button: 10 s back") << "back" << "second" << 5;
-        QTest::newRow("forward button: 10 s on") << "forward" << "second" << 25;
-        QTest::newRow("left drag moves the window") << "drag" << "moved" << 1;
+        QTest::newRow("double click pauses") << "double"
+                                             << "playing" << 0;
+        QTest::newRow("middle click: full screen") << "middle"
+                                                   << "full" << 1;
+        QTest::newRow("wheel up is louder") << "wheel+"
+                                            << "gain" << 51;
+        QTest::newRow("wheel down is softer") << "wheel-"
+                                              << "gain" << 49;
+        QTest::newRow("sideways tilt changes nothing") << "tilt"
+                                                       << "gain" << 50;
+        QTest::newRow("back button: 10 s back") << "back"
+                                                << "second" << 5;
+        QTest::newRow("forward button: 10 s on") << "forward"
+                                                 << "second" << 25;
+        QTest::newRow("left drag moves the window") << "drag"
+                                                    << "moved" << 1;
     }
     void mouse() {
         QFETCH(QString, action);
@@ -350,8 +371,9 @@ private Q_SLOTS:
         QVERIFY(StartVideo(root));
         if (what == QLatin1String("second")) QVERIFY(SeekTo(root, 15));
         QList<int> seeks;
-        connect((&root.Engine()), &Decoder::Playing, &win,
-                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        connect((&root.Engine()), &Decoder::Playing, &win, [&seeks](int s, bool afterSeek) {
+            if (afterSeek) seeks << s;
+        });
         WMain* main = win.Main();
         const QPoint at(200, 200);
         const QPoint start = win.pos();
@@ -400,7 +422,8 @@ private Q_SLOTS:
             QCOMPARE(main->Foot()->Gain()->Slider()->value(), expected);
         } else if (what == QLatin1String("second")) {
             QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
-            QVERIFY2(qAbs(seeks.first() - expected) <= 1, qPrintable(QString::number(seeks.first())));
+            QVERIFY2(qAbs(seeks.first() - expected) <= 1,
+                     qPrintable(QString::number(seeks.first())));
         } else {
             QTRY_COMPARE(win.pos(), start + QPoint(30, 20));
         }
@@ -513,8 +536,9 @@ private Q_SLOTS:
         Win& win = root.Window();
         QVERIFY(StartVideo(root));
         QList<int> seeks;
-        connect((&root.Engine()), &Decoder::Playing, &win,
-                [&seeks](int s, bool afterSeek) { if (afterSeek) seeks << s; });
+        connect((&root.Engine()), &Decoder::Playing, &win, [&seeks](int s, bool afterSeek) {
+            if (afterSeek) seeks << s;
+        });
         WSlider* bar = win.Main()->Foot()->SeekBar();
         QTRY_VERIFY_WITH_TIMEOUT(bar->Downloaded() >= 1.0, 20000);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
@@ -530,8 +554,8 @@ private Q_SLOTS:
     void engineErrorShowsTheOverlay() {
         MediaItem broken = video_;
         broken.id = QByteArray(11, '\x5a') + char(23);
-        const QString copy = Rig::Folder() + QLatin1Char('/') + QString::fromLatin1(broken.id.toHex()) +
-                             QStringLiteral(".velq");
+        const QString copy = Rig::Folder() + QLatin1Char('/') +
+                             QString::fromLatin1(broken.id.toHex()) + QStringLiteral(".velq");
         QFile::remove(copy);
         QVERIFY(QFile::copy(Rig::PathOf(video_), copy));
         QVERIFY(Rig::Patch(copy, 0, QByteArray(1, '\x09'))); // a variant this program cannot read
@@ -600,7 +624,8 @@ private Q_SLOTS:
         QCOMPARE(understand->text(), QStringLiteral("Understand"));
         QTest::mouseClick(understand, Qt::LeftButton);
         QVERIFY(config_->pratea);
-        for (WDialog* d : Dialogs(win)) d->close();
+        for (WDialog* d : Dialogs(win))
+            d->close();
         QTRY_COMPARE(Dialogs(win).size(), 0);
         rate->setValue(15);
         QTest::qWait(200);
@@ -680,8 +705,9 @@ private:
     bool PlayUntilStarted(Root& root, const MediaItem& media, const ShownItem& shown) {
         Win& win = root.Window();
         bool started = false;
-        QMetaObject::Connection c = connect((&root.Engine()), &Decoder::Started, &win,
-                                            [&](const QByteArray& id) { started = id == media.id; });
+        QMetaObject::Connection c =
+            connect((&root.Engine()), &Decoder::Started, &win,
+                    [&](const QByteArray& id) { started = id == media.id; });
         root.Course().PlayLoose(media, shown);
         const bool ok = Rig::WaitFor([&] { return started && win.Main()->MediaActive(); }, 30000);
         disconnect(c);
@@ -691,10 +717,10 @@ private:
     bool SeekTo(Root& root, int second) {
         Win& win = root.Window();
         bool there = false;
-        QMetaObject::Connection c = connect((&root.Engine()), &Decoder::Playing, &win,
-                                            [&](int s, bool afterSeek) {
-                                                if (afterSeek && s == second) there = true;
-                                            });
+        QMetaObject::Connection c =
+            connect((&root.Engine()), &Decoder::Playing, &win, [&](int s, bool afterSeek) {
+                if (afterSeek && s == second) there = true;
+            });
         root.Session().Seek(second);
         const bool ok = Rig::WaitFor([&] { return there; }, 20000);
         disconnect(c);
@@ -730,7 +756,8 @@ private:
             QStringLiteral("Get"));
         get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
         const QDBusMessage reply = peers_->call(get, QDBus::BlockWithGui);
-        if (reply.type() != QDBusMessage::ReplyMessage) return reply.errorMessage(); // shown by the failing compare
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return reply.errorMessage(); // shown by the failing compare
         return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
     }
 
