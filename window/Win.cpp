@@ -76,8 +76,6 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
 
     show();
     setCursor(Qt::WaitCursor);
-    // One turn of the loop paints the empty window before the rest is built.
-    QCoreApplication::processEvents();
 
     IconTable::Build();
     picture_ = new MImage(main_);
