@@ -1,5 +1,7 @@
 #include "app/Config.h"
 #include "app/Database.h"
+#include "media/Decoder.h"
+#include "session/PlaySession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,10 +169,13 @@ private Q_SLOTS:
             QCOMPARE(got.value(it.key()), it.value());
     }
 
+    // The stored slider position 35 is the fastest rate, 4x, when the session applies it.
     void rateFromStoredPosition() {
         store(QStringLiteral("prate"), QByteArray("35"));
         Config c;
-        QCOMPARE((c.prate + 5) / 10.0, 4.0);
+        Decoder engine;
+        PlaySession session(&engine, nullptr);
+        QCOMPARE(session.SetRate(c.prate), 4.0);
     }
 
     void saveWritesUtf8Text_data() {

@@ -39,6 +39,18 @@ bool Recording::Stop() {
     return true;
 }
 
+QVector<float> Recording::Written(int c) const {
+    QFile f(file_);
+    QVector<float> out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    const QByteArray raw = f.read(f.size() / 4 * 4); // whole stereo frames
+    const auto* s = reinterpret_cast<const qint16*>(raw.constData());
+    out.reserve(raw.size() / 4);
+    for (int i = c; i < raw.size() / 2; i += 2)
+        out.append(s[i] / 32768.0f);
+    return out;
+}
+
 QVector<float> Recording::Channel(int c) const {
     QVector<float> out;
     out.reserve(samples_.size() / 2);

@@ -17,6 +17,8 @@ public:
 
     // One channel's samples, scaled to -1..1.
     QVector<float> Channel(int c) const;
+    // One channel of what the recorder has written so far, while it runs.
+    QVector<float> Written(int c) const;
 
 private:
     QProcess process_;

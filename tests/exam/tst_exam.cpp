@@ -41,7 +41,9 @@
 namespace {
 const QByteArray kLid(12, '\x51');
 const QByteArray kCid(12, '\x52');
+const QByteArray kMarkCid(12, '\x53');
 const char kGate[] = "e00000000000000000000001";
+const char kMarkExam[] = "e00000000000000000000002";
 const char kWaitPrefix[] = "› شرکت مجدد در آزمون پس از: ";
 
 // The exams' clocks read this instead of the monotonic clock: the test steps time.
@@ -294,6 +296,67 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
+    // Where the pass mark falls: a score exactly at the mark passes, one short of it
+    // fails, and the score's halves round up before it is held against the mark.
+    void passMark_data() {
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("1 of 2 at 50: exactly the mark") << 1 << 2 << 50 << true;
+        QTest::newRow("1 of 2 at 51") << 1 << 2 << 51 << false;
+        QTest::newRow("1 of 3 at 34") << 1 << 3 << 34 << false;
+        QTest::newRow("2 of 3 at 67, rounded up") << 2 << 3 << 67 << true;
+        QTest::newRow("1 of 8 at 13, half up") << 1 << 8 << 13 << true;
+        QTest::newRow("0 of 2 at 0") << 0 << 2 << 0 << true;
+        QTest::newRow("2 of 2 at 100") << 2 << 2 << 100 << true;
+    }
+    void passMark() {
+        QFETCH(int, correct);
+        QFETCH(int, count);
+        QFETCH(int, mark);
+        QFETCH(bool, passes);
+        QJsonArray questions;
+        for (int k = 0; k < count; ++k)
+            questions.append(Question(QByteArray("9e00000000000000000001") +
+                                          QByteArray::number(10 + k).constData(),
+                                      QStringLiteral("Question %1?").arg(k), {"right", "wrong"}));
+        const QJsonArray data{QJsonObject{
+            {"_id", kMarkExam},
+            {"type", "exm"},
+            {"stat", 1},
+            {"name", "Mark"},
+            {"exam", QJsonObject{{"preq", 0}, {"mark", mark}, {"time", 1}, {"wait", 0}}},
+            {"items", questions}}};
+        CourseLibrary::Row row;
+        row.lid = kLid;
+        row.cid = kMarkCid;
+        row.path = folder_;
+        row.info = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"_id", QString(kMarkCid.toHex())}, {"name", "Marks"}})
+                .toJson(QJsonDocument::Compact));
+        row.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        QVERIFY(CourseLibrary::Store(row, QJsonObject{}));
+
+        Root root;
+        Win& win = root.Window();
+        MExam* exam = OpenExam(root, kMarkCid, 1);
+        QVERIFY(exam);
+        Click(exam->StartButton());
+        QCOMPARE(exam->Questions().size(), count);
+        for (int k = 0; k < count; ++k)
+            exam->Questions().at(k)->Group()->button(k < correct ? 0 : 1)->click();
+        Click(exam->EndButton());
+        const QString result =
+            QStringLiteral("› پاسخ صحیح به %1 از %2 سوال، ").arg(correct).arg(count) +
+            (passes ? QStringLiteral("حداقل نمره کسب شد.") : QStringLiteral("حداقل نمره کسب نشد."));
+        QVERIFY2(exam->ResultLabel()->text().contains(result),
+                 qPrintable(exam->ResultLabel()->text()));
+        QCOMPARE(root.Course().IsPassed(0), passes);
+        QCOMPARE(exam->StartButton()->isVisible(), !passes); // a failure may try again
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
     // The clock shows the full time twice, counts down from a clock the test steps, and
     // ends the attempt after 00:00:00; unanswered questions count as wrong.
     void clockRunsOut() {
@@ -375,14 +438,16 @@ private Q_SLOTS:
     }
 
 private:
-    MExam* OpenGate(Root& root) {
+    MExam* OpenGate(Root& root) { return OpenExam(root, kCid, 2); }
+    // Opens the course and its first row, an exam, once the course shows its rows.
+    MExam* OpenExam(Root& root, const QByteArray& cid, int rows) {
         Win& win = root.Window();
         if (!QTest::qWaitForWindowExposed(&win)) return nullptr;
-        root.Course().Open(kLid, kCid);
+        root.Course().Open(kLid, cid);
         if (!QTest::qWaitFor(
                 [&] {
                     return (root.Course().state() != OpenCourse::State::Idle) &&
-                           win.Side()->Course()->isVisible() && Rows(win).size() == 2 &&
+                           win.Side()->Course()->isVisible() && Rows(win).size() == rows &&
                            win.Side()->isEnabled();
                 },
                 30000))

@@ -6,28 +6,24 @@
 class ExamRulesTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Whether a score passes is the exam screen's to tell (tst_exam); here the score alone.
     void score_data() {
         QTest::addColumn<int>("correct");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("mark");
         QTest::addColumn<int>("percent");
-        QTest::addColumn<bool>("passes");
-        QTest::newRow("mark 0, no answer") << 0 << 3 << 0 << 0 << true;
-        QTest::newRow("2 of 4 at 50") << 2 << 4 << 50 << 50 << true;
-        QTest::newRow("1 of 3 at 34") << 1 << 3 << 34 << 33 << false;
-        QTest::newRow("2 of 3 rounds up") << 2 << 3 << 67 << 67 << true;
-        QTest::newRow("1 of 8 is 12.5, half up") << 1 << 8 << 13 << 13 << true;
-        QTest::newRow("no questions score 0") << 0 << 0 << 1 << 0 << false;
-        QTest::newRow("no questions, mark 0") << 0 << 0 << 0 << 0 << true;
+        QTest::newRow("none right") << 0 << 3 << 0;
+        QTest::newRow("2 of 4") << 2 << 4 << 50;
+        QTest::newRow("1 of 3 rounds down") << 1 << 3 << 33;
+        QTest::newRow("2 of 3 rounds up") << 2 << 3 << 67;
+        QTest::newRow("1 of 8 is 12.5, half up") << 1 << 8 << 13;
+        QTest::newRow("all right") << 8 << 8 << 100;
+        QTest::newRow("no questions score 0") << 0 << 0 << 0;
     }
     void score() {
         QFETCH(int, correct);
         QFETCH(int, count);
-        QFETCH(int, mark);
         QFETCH(int, percent);
-        QFETCH(bool, passes);
         QCOMPARE(ExamRules::Percent(correct, count), percent);
-        QCOMPARE(ExamRules::Percent(correct, count) >= mark, passes);
     }
 
     void waitWords_data() {

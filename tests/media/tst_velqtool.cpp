@@ -223,31 +223,37 @@ void TestVelqTool::roundTrip() {
     QVERIFY(v.out.contains("OK"));
 }
 
+// The figures of the four seconds made above: 174 AAC packets (the encoder's priming
+// included) and 100 pictures, one key picture among them; the data follow the 184-byte
+// header block and the 551-byte container head.
 void TestVelqTool::info() {
     const Run r = Tool({"info", velq_, "--rows", "5"});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    VelqFile f(ReadFile(velq_));
-    QCOMPARE(f.Open(), 0);
-    const Velq& reader = f.Reader();
     const QStringList expected{
         "variant: 3",
         "header length: 184",
         "duration D: 4 s",
-        QStringLiteral("audio samples A: %1").arg(reader.EntryCount(0)),
-        QStringLiteral("video samples V: %1").arg(reader.EntryCount(1)),
+        "audio samples A: 174",
+        "video samples V: 100",
         "aac tag mp4a",
         "44100 Hz",
         "h264 tag avc1",
         "320x240",
-        QStringLiteral("rows: %1 (audio %2").arg(reader.RowCount()).arg(reader.EntryCount(0)),
-        QStringLiteral("packet duration P: %1 us").arg(reader.PacketDuration()),
+        "rows: 274 (audio 174, video 99, key 1, marked key 0)",
+        "packet duration P: 22988 us", // 4 s over 174 packets
+        "data: 735 to ",
     };
     for (const QString& line : expected)
         QVERIFY2(r.out.contains(line), qPrintable(line + "\n" + r.out));
-    // The first rows: the header line and five rows.
-    const QString rows = r.out.section("first rows:\n", 1);
-    QCOMPARE(rows.trimmed().split('\n').size(), 6);
-    QVERIFY(rows.contains(QString::number(reader.Index().OffsetOf(0))));
+    // The first rows: the header line and five rows, the key picture first at the data's
+    // start, and the next row right after it.
+    const QStringList rows = r.out.section("first rows:\n", 1).trimmed().split('\n');
+    QCOMPARE(rows.size(), 6);
+    const QStringList first = rows.at(1).simplified().split(' ');
+    const QStringList second = rows.at(2).simplified().split(' ');
+    QCOMPARE(first.mid(0, 3), (QStringList{"0", "key", "735"}));
+    QCOMPARE(first.at(4), QStringLiteral("0"));
+    QCOMPARE(second.at(2).toLongLong(), 735 + first.at(3).toLongLong());
 }
 
 void TestVelqTool::verifyRejects_data() {

@@ -212,13 +212,14 @@ private Q_SLOTS:
 
     void volumeIcon_data() {
         QTest::addColumn<int>("level");
-        QTest::addColumn<double>("first");  // as drawn: opacity kept to 0-1
-        QTest::addColumn<double>("second"); // as drawn
-        QTest::newRow("silent") << 0 << 0.0 << 0.0;
-        QTest::newRow("30") << 30 << 0.6 << 0.0;
+        QTest::addColumn<double>("first");  // as written; the drawing keeps it to 0-1
+        QTest::addColumn<double>("second"); // as written
+        // At 0 the first wave's "opacity: 0;" is rewritten again with the second's.
+        QTest::newRow("silent") << 0 << -1.0 << -1.0;
+        QTest::newRow("30") << 30 << 0.6 << -0.4;
         QTest::newRow("middle") << 50 << 1.0 << 0.0;
-        QTest::newRow("75") << 75 << 1.0 << 0.5;
-        QTest::newRow("full") << 100 << 1.0 << 1.0;
+        QTest::newRow("75") << 75 << 1.5 << 0.5;
+        QTest::newRow("full") << 100 << 2.0 << 1.0;
     }
     void volumeIcon() {
         QFETCH(int, level);
@@ -229,8 +230,8 @@ private Q_SLOTS:
         QCOMPARE(gain.Slider()->value(), level);
         const QList<double> opacity = waveOpacities(gain.IconSvg());
         QCOMPARE(opacity.size(), 2);
-        QCOMPARE(qBound(0.0, opacity[0], 1.0), first);
-        QCOMPARE(qBound(0.0, opacity[1], 1.0), second);
+        QCOMPARE(opacity[0], first);
+        QCOMPARE(opacity[1], second);
 
         // What the learner sees: the waves right of the speaker show only above silence.
         const QImage icon = gain.MuteButton()->icon().pixmap(48, 48).toImage();
@@ -240,6 +241,24 @@ private Q_SLOTS:
             for (int x = 30; x < icon.width(); ++x)
                 waveDots += qAlpha(icon.pixel(x, y)) > 0;
         QCOMPARE(waveDots > 0, first > 0);
+    }
+
+    // The waves right of the speaker, as drawn, grow brighter with every step up to full.
+    void volumeIconBrightensWithLevel() {
+        qint64 last = -1;
+        for (int level : {0, 30, 50, 75, 100}) {
+            WGain gain;
+            gain.Step(level, false);
+            const QImage icon = gain.MuteButton()->icon().pixmap(96, 96).toImage();
+            qint64 waves = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 60; x < icon.width(); ++x)
+                    waves += qAlpha(icon.pixel(x, y));
+            if (level == 0) QCOMPARE(waves, qint64(0));
+            QVERIFY2(waves > last,
+                     qPrintable(QStringLiteral("%1: %2 after %3").arg(level).arg(waves).arg(last)));
+            last = waves;
+        }
     }
 
     void volumeOpacityNumbersAreShort() {
@@ -268,19 +287,19 @@ private Q_SLOTS:
     }
 
     void rateLabel_data() {
-        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("speed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("slowest") << 0 << "0.5x";
-        QTest::newRow("normal") << 5 << "1.0x";
-        QTest::newRow("one and a half") << 10 << "1.5x";
-        QTest::newRow("fastest") << 35 << "4.0x";
+        QTest::newRow("slowest") << 0.5 << "0.5x";
+        QTest::newRow("normal") << 1.0 << "1.0x";
+        QTest::newRow("one and a half") << 1.5 << "1.5x";
+        QTest::newRow("fastest") << 4.0 << "4.0x";
     }
     void rateLabel() {
-        QFETCH(int, position);
+        QFETCH(double, speed);
         QFETCH(QString, text);
         WRate rate;
         QCOMPARE(rate.Label()->text(), QStringLiteral("1.0x"));
-        rate.SetRate((position + 5) / 10.0);
+        rate.SetRate(speed);
         QCOMPARE(rate.Label()->text(), text);
     }
 

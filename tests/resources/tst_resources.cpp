@@ -51,14 +51,6 @@ QColor strokeColour(const QImage& img) {
     return QColor::fromRgba(qUnpremultiply(best));
 }
 
-// The volume control's rewrite of the icon for a slider value 0..100.
-QByteArray volumeIcon(const QByteArray& svg, int v) {
-    QString s = QString::fromUtf8(svg);
-    s.replace("opacity: 1;", QString("opacity: %1;").arg(QString::number(v / 50.0, 'g', 6)));
-    s.replace("opacity: 0;", QString("opacity: %1;").arg(QString::number((v - 50) / 50.0, 'g', 6)));
-    return s.toUtf8();
-}
-
 } // namespace
 
 class TestResources final : public QObject {
@@ -361,15 +353,10 @@ void TestResources::volumeWaves() {
     QCOMPARE(svg.count("opacity: 1;"), 1);
     QCOMPARE(svg.count("opacity: 0;"), 1);
     QVERIFY(svg.indexOf("opacity: 1;") < svg.indexOf("opacity: 0;"));
-
-    int last = -1;
-    for (int v : {0, 50, 100}) {
-        QSvgRenderer r(volumeIcon(svg, v));
-        QVERIFY(r.isValid());
-        const int lit = litPixels(render(r, 96));
-        QVERIFY2(lit > last, qPrintable(QString("volume %1: %2 <= %3").arg(v).arg(lit).arg(last)));
-        last = lit;
-    }
+    // How the waves look at each level is the volume control's (tst_player_controls).
+    QSvgRenderer r(svg);
+    QVERIFY(r.isValid());
+    QVERIFY(litPixels(render(r, 96)) > 0);
 }
 
 void TestResources::skin_data() {

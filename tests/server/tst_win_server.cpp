@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -54,6 +55,25 @@ QStringList Clip(int seconds) {
             "-c:a",     "aac",
             "-shortest"};
 }
+// Sees the program let go of its version reply. The reply's handler asks for the reply's
+// deletion before it acts on the answer, and the deletion is delivered after the handler
+// returns: once it arrives, the answer has been acted on.
+class VersionReplyWatch final : public QObject {
+public:
+    VersionReplyWatch() { qApp->installEventFilter(this); }
+    ~VersionReplyWatch() override { qApp->removeEventFilter(this); }
+    bool Done() const { return done_; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DeferredDelete)
+            if (auto* reply = qobject_cast<QNetworkReply*>(watched))
+                if (reply->url().path() == QLatin1String("/player/")) done_ = true;
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
 // What is on top at the widget's centre, as the learner sees it.
 bool OnTop(QWidget* window, QWidget* widget) {
     const QPoint centre = widget->mapTo(window, widget->rect().center());
@@ -138,13 +158,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, sidebar);
         Serve(reply, true);
+        const VersionReplyWatch answered;
         Root root;
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QTRY_VERIFY_WITH_TIMEOUT(Asked(QStringLiteral("version")), 20000);
         MError* error = win.Main()->Error();
         if (message.isEmpty()) {
-            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(answered.Done(), 20000);
+            QCOMPARE(win.Main()->Notice(), 0);
             QVERIFY(!error->isVisible());
         } else {
             // Seen, not merely shown: the notice lies above the logo.

@@ -1,5 +1,8 @@
 // The whole program under a real X server, driven from outside like a learner would:
 // windows are found and keys typed with xdotool, screenshots taken with ImageMagick.
+#include "BuildProfile.h"
+
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -271,7 +274,8 @@ private Q_SLOTS:
 
 private:
     static constexpr QRgb backgroundColour = 0x556677;
-    static constexpr QRgb accentColour = 0x00aa99;
+    // The selected row's background: the build profile's accent, whatever it is.
+    const QRgb accentColour = QColor(QLatin1String(Profile::AccentColor)).rgb();
 
     QString dataFolder(const QString& name) {
         const QString folder = tmp_ + QLatin1Char('/') + name;

@@ -62,26 +62,36 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("rule");
         QTest::newRow("first") << 0 << "Win { background: #000; border: 0px }";
-        QTest::newRow("sidebar colour") << 1 << "WSide { background: #110022 }";
-        QTest::newRow("text colour") << 5
-                                     << "QLabel, QPushButton, QCheckBox, QRadioButton { color: "
-                                        "#FFF; font-family: vqfont; font-size: 14px; padding: 0; "
-                                        "border: none; outline: none; margin: 0 }";
+        // The theme's colours are the build profile's, whatever they are.
+        QTest::newRow("sidebar colour")
+            << 1 << QStringLiteral("WSide { background: %1 }").arg(Profile::SidebarColor);
+        QTest::newRow("text colour")
+            << 5
+            << QStringLiteral("QLabel, QPushButton, QCheckBox, QRadioButton { color: "
+                              "%1; font-family: vqfont; font-size: 14px; padding: 0; "
+                              "border: none; outline: none; margin: 0 }")
+                   .arg(Profile::TextColor);
         QTest::newRow("accent, own semicolon")
             << 12
-            << "QTimeEdit:focus, QLineEdit:focus, QTextEdit:focus { border: 1px solid #00aa99; }";
+            << QStringLiteral(
+                   "QTimeEdit:focus, QLineEdit:focus, QTextEdit:focus { border: 1px solid %1; }")
+                   .arg(Profile::AccentColor);
         QTest::newRow("slider gradient")
             << 37
-            << "QSlider::handle { width: 0; height: 0; margin-top: -5px; margin-bottom: -5px; "
-               "border-radius: 6px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 "
-               "#d5e9e5, stop:1 #51b4a6) }";
+            << QStringLiteral(
+                   "QSlider::handle { width: 0; height: 0; margin-top: -5px; margin-bottom: -5px; "
+                   "border-radius: 6px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 "
+                   "%1, stop:1 %2) }")
+                   .arg(Profile::SliderLightColor, Profile::SliderDarkColor);
         QTest::newRow("dialog buttons") << 42
                                         << "QDialog > #btns QPushButton { color: #FFF; padding: "
                                            "7px 0 10px; background: #222; }";
         QTest::newRow("warning colour")
             << 63
-            << "#reset { background: #ff0000; font-weight: bold; color: #FFF; border-radius: "
-               "5px; padding-top: 3px; padding-bottom: 6px; margin-top:15px }";
+            << QStringLiteral("#reset { background: %1; font-weight: bold; color: #FFF; "
+                              "border-radius: 5px; padding-top: 3px; padding-bottom: 6px; "
+                              "margin-top:15px }")
+                   .arg(Profile::WarningColor);
         QTest::newRow("last") << 73
                               << "WSegment > #head > #name { font-size: 15px; font-weight: bold }";
     }

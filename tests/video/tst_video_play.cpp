@@ -304,28 +304,39 @@ private Q_SLOTS:
         QVERIFY(
             PlayUntil(count_, [&] { return !painted_.isEmpty() && painted_.last().number >= 25; }));
         QVERIFY(!decoder_->SetPlaying(0));
-        QTest::qWait(500); // what the device holds plays out
-        const int before = painted_.size();
         Recording rec;
         QVERIFY(rec.Start("out.monitor", Rig::Folder() + "/paused.raw"));
+        // What the device holds plays out: a fifth of a second of quiet follows it.
+        const int fifth = Recording::kRate / 5;
+        QVERIFY(Rig::WaitFor(
+            [&] {
+                const QVector<float> s = rec.Written(0);
+                return s.size() >= fifth && Measure(s, s.size() - fifth).seconds == 0;
+            },
+            20000));
+        const int quietFrom = rec.Written(0).size();
+        const int before = painted_.size();
         decoder_->Seek(5, 0);
         QVERIFY(Rig::WaitFor([&] { return painted_.size() > before; }, 20000));
-        QTest::qWait(1000);
-        QVERIFY(rec.Stop());
+        // Half a second of the sink recorded after the new picture: still paused.
+        const int shownAt = rec.Written(0).size();
+        QVERIFY(Rig::WaitFor(
+            [&] { return rec.Written(0).size() >= shownAt + Recording::kRate / 2; }, 20000));
         QCOMPARE(painted_.size(), before + 1); // one picture, then still paused
         const int shown = painted_.last().number;
         QVERIFY2(shown >= 100 && shown <= 150, qPrintable(QString::number(shown)));
-        QCOMPARE(Measure(rec.Channel(0)).seconds, 0.0);
+        const int resumedAt = rec.Written(0).size();
+        QCOMPARE(Measure(rec.Written(0), quietFrom, resumedAt).seconds, 0.0);
 
-        QVERIFY(rec.Start("out.monitor", Rig::Folder() + "/playing.raw"));
+        // Playing on: a second of pictures and more than half a second of the tone.
         QVERIFY(decoder_->SetPlaying(1));
-        QTest::qWait(1000);
+        QVERIFY(Rig::WaitFor(
+            [&] { return painted_.size() > before + 10 && painted_.last().number >= shown + 25; },
+            20000));
+        QVERIFY(
+            Rig::WaitFor([&] { return Measure(rec.Written(0), resumedAt).seconds > 0.5; }, 20000));
         QVERIFY(rec.Stop());
-        QVERIFY(painted_.size() > before + 10);
-        QVERIFY(painted_.last().number > shown);
-        const SoundStats st = Measure(rec.Channel(0));
-        QVERIFY2(st.seconds > 0.5, qPrintable(QString::number(st.seconds)));
-        QVERIFY(qAbs(st.frequency - 1000) < 20);
+        QVERIFY(qAbs(Measure(rec.Channel(0), resumedAt).frequency - 1000) < 20);
     }
 
     // A seek while playing shows its first picture without waiting for the sound device

@@ -289,7 +289,7 @@ private Q_SLOTS:
         QTest::newRow("Down is softer") << int(Qt::Key_Down) << -1 << "gain" << 49;
         QTest::newRow("Return: full screen") << int(Qt::Key_Return) << -1 << "full" << 1;
         QTest::newRow("Escape outside full screen: nothing")
-            << int(Qt::Key_Escape) << -1 << "full" << 0;
+            << int(Qt::Key_Escape) << -1 << "unchanged" << 0;
         QTest::newRow("Left: 10 s back") << int(Qt::Key_Left) << 15 << "second" << 5;
         QTest::newRow("Right: 10 s on") << int(Qt::Key_Right) << 15 << "second" << 25;
         QTest::newRow("Page Down: next chapter") << int(Qt::Key_PageDown) << 12 << "second" << 20;
@@ -314,6 +314,8 @@ private Q_SLOTS:
         connect((&root.Engine()), &Decoder::Playing, &win, [&seeks](int s, bool afterSeek) {
             if (afterSeek) seeks << s;
         });
+        const Qt::WindowStates stateBefore = win.windowState();
+        const QRect placeBefore = win.geometry();
         QTest::keyClick(&win, Qt::Key(key));
         WFoot* foot = win.Main()->Foot();
         if (what == QLatin1String("playing")) {
@@ -331,6 +333,14 @@ private Q_SLOTS:
                 QTest::keyClick(&win, Qt::Key_Escape);
                 QTRY_VERIFY(!(win.windowState() & Qt::WindowFullScreen));
             }
+        } else if (what == QLatin1String("unchanged")) {
+            // The key is handled as it is sent: whatever it did is there to see now.
+            QCoreApplication::processEvents();
+            QCOMPARE(win.windowState(), stateBefore);
+            QCOMPARE(win.geometry(), placeBefore);
+            QVERIFY(root.Session().Playing());
+            QVERIFY((root.Session().state() == PlaySession::State::Playing));
+            QCOMPARE(foot->PlayButton()->IconName(), QStringLiteral("pause"));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
             // The 10 s steps land on a key picture next to the target.
@@ -392,7 +402,6 @@ private Q_SLOTS:
             wheel(QPoint(0, -120));
         } else if (action == QLatin1String("tilt")) {
             wheel(QPoint(120, 0));
-            wheel(QPoint(-120, 0));
         } else if (action == QLatin1String("back")) {
             QTest::mouseClick(&win, Qt::BackButton, Qt::NoModifier, at);
         } else if (action == QLatin1String("forward")) {
