@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QThread>
 
@@ -106,6 +107,30 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
         QThread::msleep(5);
     }
     return true;
+}
+
+QStringList Clip(int seconds, const QString& video) {
+    return {"-f",       "lavfi",
+            "-i",       video,
+            "-f",       "lavfi",
+            "-i",       "sine=frequency=1000:sample_rate=48000",
+            "-t",       QString::number(seconds),
+            "-c:v",     "libx264",
+            "-bf",      "0",
+            "-g",       "25",
+            "-pix_fmt", "yuv420p",
+            "-c:a",     "aac",
+            "-shortest"};
+}
+
+QJsonObject MediaEntry(const MediaItem& item, const QString& name, int seconds) {
+    return QJsonObject{{"_id", QString::fromLatin1(item.id.toHex())},
+                       {"type", "vid"},
+                       {"name", name},
+                       {"stat", 1},
+                       {"time", seconds * 1000},
+                       {"size", QJsonArray{double(item.size[0]), 0}},
+                       {"cdn", QJsonArray{1, 0}}};
 }
 
 } // namespace Rig

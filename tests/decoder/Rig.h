@@ -2,6 +2,7 @@
 #include "media/MediaItem.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,11 @@ namespace Rig {
 QString Folder();
 // ffmpegInput: the lavfi inputs and codec options, e.g. {"-f","lavfi","-i","sine=..."}.
 MediaItem Make(int number, const QStringList& ffmpegArgs, bool audioOnly);
+// The ffmpeg arguments of a lesson: the lavfi video source (a small test picture by
+// default) with a 1 kHz tone, H.264 with a key frame every second and AAC.
+QStringList Clip(int seconds, const QString& video = QStringLiteral("testsrc=size=160x90:rate=25"));
+// A course document's entry for a packed video item.
+QJsonObject MediaEntry(const MediaItem& item, const QString& name, int seconds);
 QString PathOf(const MediaItem& item);
 // Header block length of the packed files (variant 3).
 constexpr int kHeader = 184;

@@ -42,19 +42,6 @@ QJsonObject Info(const QString& name, const QString& img = QString()) {
     if (!img.isEmpty()) info.insert("img", img);
     return info;
 }
-QStringList Clip(int seconds) {
-    return {"-f",       "lavfi",
-            "-i",       "testsrc=size=160x90:rate=25",
-            "-f",       "lavfi",
-            "-i",       "sine=frequency=1000:sample_rate=48000",
-            "-t",       QString::number(seconds),
-            "-c:v",     "libx264",
-            "-bf",      "0",
-            "-g",       "25",
-            "-pix_fmt", "yuv420p",
-            "-c:a",     "aac",
-            "-shortest"};
-}
 // Sees the program let go of its version reply. The reply's handler asks for the reply's
 // deletion before it acts on the answer, and the deletion is delivered after the handler
 // returns: once it arrives, the answer has been acted on.
@@ -109,7 +96,7 @@ private Q_SLOTS:
         config_ = std::make_unique<Config>();
         server_ = std::make_unique<CourseServerProcess>(served_);
         QVERIFY(server_->Start());
-        lesson_ = Rig::Make(71, Clip(30), false);
+        lesson_ = Rig::Make(71, Rig::Clip(30), false);
         QVERIFY(lesson_.size[0] > 0);
         CourseLibrary::Row row;
         row.lid = kLid;

@@ -24,30 +24,6 @@ namespace {
 const QByteArray kLid(12, '\x51');
 const QByteArray kCid(12, '\x52');
 
-QStringList Clip(int seconds) {
-    return {"-f",       "lavfi",
-            "-i",       "testsrc=size=160x90:rate=25",
-            "-f",       "lavfi",
-            "-i",       "sine=frequency=1000:sample_rate=48000",
-            "-t",       QString::number(seconds),
-            "-c:v",     "libx264",
-            "-bf",      "0",
-            "-g",       "25",
-            "-pix_fmt", "yuv420p",
-            "-c:a",     "aac",
-            "-shortest"};
-}
-
-QJsonObject MediaEntry(const MediaItem& item, const QString& name, int seconds) {
-    return QJsonObject{{"_id", QString::fromLatin1(item.id.toHex())},
-                       {"type", "vid"},
-                       {"name", name},
-                       {"stat", 1},
-                       {"time", seconds * 1000},
-                       {"size", QJsonArray{double(item.size[0]), 0}},
-                       {"cdn", QJsonArray{1, 0}}};
-}
-
 int Uploads() {
     QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM uploads"));
     return q.next() ? q.value(0).toInt() : -1;
@@ -76,11 +52,11 @@ private Q_SLOTS:
         qRegisterMetaType<ShownItem>();
         QVERIFY(Database::Open());
         config_ = std::make_unique<Config>();
-        lesson_ = Rig::Make(61, Clip(60), false);
-        other_ = Rig::Make(62, Clip(20), false);
+        lesson_ = Rig::Make(61, Rig::Clip(60), false);
+        other_ = Rig::Make(62, Rig::Clip(20), false);
         QVERIFY(lesson_.size[0] > 0 && other_.size[0] > 0);
         const QJsonArray data{
-            MediaEntry(lesson_, "Lesson", 60),
+            Rig::MediaEntry(lesson_, "Lesson", 60),
             QJsonObject{{"_id", "1e0000000000000000000061"},
                         {"type", "txt"},
                         {"name", "Reading"},
@@ -94,7 +70,7 @@ private Q_SLOTS:
                         {"items", QJsonArray{QJsonObject{{"_id", "9e0000000000000000000061"},
                                                          {"desc", "Two?"},
                                                          {"opts", QJsonArray{"2", "3"}}}}}},
-            MediaEntry(other_, "After the gate", 20),
+            Rig::MediaEntry(other_, "After the gate", 20),
         };
         CourseLibrary::Row row;
         row.lid = kLid;
@@ -272,7 +248,7 @@ private Q_SLOTS:
     // Deleting the playing item's files stops it first, keeps its place, and deletes the
     // file once the engine has let go of it.
     void deleteThePlayingItem() {
-        const MediaItem doomed = Rig::Make(63, Clip(20), false);
+        const MediaItem doomed = Rig::Make(63, Rig::Clip(20), false);
         const QString file = Rig::PathOf(doomed);
         QVERIFY(QFile::exists(file));
         course_->SetLooseFolder(Rig::Folder());

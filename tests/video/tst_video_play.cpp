@@ -58,19 +58,6 @@ int NumberOf(const AVFrame* f) {
     return n;
 }
 
-QStringList Item(const QString& video, int seconds) {
-    return {"-f",       "lavfi",
-            "-i",       video,
-            "-f",       "lavfi",
-            "-i",       "sine=frequency=1000:sample_rate=48000",
-            "-t",       QString::number(seconds),
-            "-c:v",     "libx264",
-            "-bf",      "0",
-            "-g",       "25",
-            "-pix_fmt", "yuv420p",
-            "-c:a",     "aac",
-            "-shortest"};
-}
 } // namespace
 
 // Video items played through the real Decoder into real surfaces (Xvfb with Mesa) and a
@@ -135,14 +122,13 @@ private Q_SLOTS:
         config_ = std::make_unique<Config>();
         config_->pcont = false;
         quad_ = Rig::Make(1,
-                          Item("color=c=red:s=1280x720:r=25,"
-                               "drawbox=x=640:y=0:w=640:h=360:color=blue:t=fill,"
-                               "drawbox=x=0:y=360:w=640:h=360:color=0x008000:t=fill,"
-                               "drawbox=x=640:y=360:w=640:h=360:color=white:t=fill",
-                               4),
+                          Rig::Clip(4, "color=c=red:s=1280x720:r=25,"
+                                       "drawbox=x=640:y=0:w=640:h=360:color=blue:t=fill,"
+                                       "drawbox=x=0:y=360:w=640:h=360:color=0x008000:t=fill,"
+                                       "drawbox=x=640:y=360:w=640:h=360:color=white:t=fill"),
                           false);
-        count_ = Rig::Make(2, Item(CountingFilter(), 8), false);
-        noisy_ = Rig::Make(4, Item("testsrc2=s=640x360:r=25,noise=alls=40:allf=t", 6), false);
+        count_ = Rig::Make(2, Rig::Clip(8, CountingFilter()), false);
+        noisy_ = Rig::Make(4, Rig::Clip(6, "testsrc2=s=640x360:r=25,noise=alls=40:allf=t"), false);
         sound_ = Rig::Make(3,
                            {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000", "-t", "3",
                             "-c:a", "aac"},

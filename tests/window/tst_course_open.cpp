@@ -33,30 +33,6 @@
 #include <memory>
 
 namespace {
-QStringList Clip(int seconds) {
-    return {"-f",       "lavfi",
-            "-i",       "testsrc=size=160x90:rate=25",
-            "-f",       "lavfi",
-            "-i",       "sine=frequency=1000:sample_rate=48000",
-            "-t",       QString::number(seconds),
-            "-c:v",     "libx264",
-            "-bf",      "0",
-            "-g",       "25",
-            "-pix_fmt", "yuv420p",
-            "-c:a",     "aac",
-            "-shortest"};
-}
-
-QJsonObject MediaEntry(const MediaItem& item, const QString& name, int seconds) {
-    return QJsonObject{{"_id", QString::fromLatin1(item.id.toHex())},
-                       {"type", "vid"},
-                       {"name", name},
-                       {"stat", 1},
-                       {"time", seconds * 1000},
-                       {"size", QJsonArray{double(item.size[0]), 0}},
-                       {"cdn", QJsonArray{1, 0}}};
-}
-
 QByteArray Hex(const char* hex) {
     return QByteArray::fromHex(hex);
 }
@@ -92,9 +68,9 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QLatin1String(Profile::AppName));
         QVERIFY(Database::Open());
         config_ = std::make_unique<Config>();
-        lesson_ = Rig::Make(41, Clip(140), false);
-        other_ = Rig::Make(42, Clip(20), false);
-        doomed_ = Rig::Make(43, Clip(20), false);
+        lesson_ = Rig::Make(41, Rig::Clip(140), false);
+        other_ = Rig::Make(42, Rig::Clip(20), false);
+        doomed_ = Rig::Make(43, Rig::Clip(20), false);
         QVERIFY(lesson_.size[0] > 0 && other_.size[0] > 0 && doomed_.size[0] > 0);
 
         const QJsonArray data{
@@ -102,8 +78,8 @@ private Q_SLOTS:
                         {"type", "seg"},
                         {"name", "Week one"},
                         {"stat", 1}},
-            MediaEntry(lesson_, "Long lesson", 140),
-            MediaEntry(doomed_, "Spare lesson", 20),
+            Rig::MediaEntry(lesson_, "Long lesson", 140),
+            Rig::MediaEntry(doomed_, "Spare lesson", 20),
             QJsonObject{{"_id", "1e0000000000000000000001"},
                         {"type", "txt"},
                         {"name", "Reading"},
@@ -118,7 +94,7 @@ private Q_SLOTS:
                         {"items", QJsonArray{QJsonObject{{"_id", "9e0000000000000000000001"},
                                                          {"desc", "Two?"},
                                                          {"opts", QJsonArray{"2", "3"}}}}}},
-            MediaEntry(other_, "After the gate", 20),
+            Rig::MediaEntry(other_, "After the gate", 20),
         };
         CourseLibrary::Row row;
         row.lid = lid_;

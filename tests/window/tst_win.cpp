@@ -51,20 +51,6 @@
 #include <memory>
 
 namespace {
-QStringList Clip(const QString& video, int seconds) {
-    return {"-f",       "lavfi",
-            "-i",       video,
-            "-f",       "lavfi",
-            "-i",       "sine=frequency=1000:sample_rate=48000",
-            "-t",       QString::number(seconds),
-            "-c:v",     "libx264",
-            "-bf",      "0",
-            "-g",       "25",
-            "-pix_fmt", "yuv420p",
-            "-c:a",     "aac",
-            "-shortest"};
-}
-
 const QString kMpris = QStringLiteral("org.mpris.MediaPlayer2.orvantis");
 const QString kMprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
 } // namespace
@@ -106,7 +92,8 @@ private Q_SLOTS:
         config_->pcont = false;
         config_->pratea = true;
 
-        video_ = Rig::Make(21, Clip(QStringLiteral("testsrc=size=320x180:rate=25"), 40), false);
+        video_ =
+            Rig::Make(21, Rig::Clip(40, QStringLiteral("testsrc=size=320x180:rate=25")), false);
         audio_ = Rig::Make(22,
                            {"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=48000", "-t", "40",
                             "-c:a", "aac"},
