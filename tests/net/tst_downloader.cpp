@@ -501,9 +501,14 @@ private Q_SLOTS:
                        .arg(q.end - q.t, 0, 'f', 3);
         QVERIFY2(r.size() >= 2, qPrintable(log));
         QVERIFY2(r[0].Bytes() == 10000, qPrintable(log));
-        // Every further request continues where the file ends at that moment.
-        for (int i = 1; i < r.size(); ++i)
+        // Every further request continues where the file ends at that moment. The network
+        // library resends a request on its own when the connection closed before it had
+        // read the answer: the same query again (the same attempt number), which is not
+        // the fetcher's; that nothing of it reached the file shows in the file's bytes.
+        for (int i = 1; i < r.size(); ++i) {
+            if (r[i].rawQuery == r[i - 1].rawQuery) continue;
             QVERIFY2(r[i].Bytes() == FileAt(r[i].t, 10000), qPrintable(log));
+        }
         if (exact && r[1].Bytes() != 80000) {
             // Two cases may keep the first transfer's bytes from us, and each shows:
             // - the network library resent the request itself (the same attempt number)
