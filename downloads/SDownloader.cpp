@@ -70,6 +70,7 @@ void SDownloader::Start(qint64 serial, const QString& path, const QString& file,
     error_ = kStopped;
     redirects_ = 0;
     total_ = 0;
+    size_ = size;
     // The streaming fetcher of a playing item may hold the file: wait for it rather than
     // write beside it. Pausing the queue ends the wait.
     while (!CacheFiles::Claim(file, this)) {
@@ -140,6 +141,18 @@ void SDownloader::Data(QNetworkReply* reply) {
     }
     const QByteArray bytes = reply->readAll();
     if (bytes.isEmpty()) return;
+    // The first byte of a file begun from nothing names its header, and with it the size
+    // the file must reach: a restart asks for another variant than the one counted, and a
+    // server may send another than the one asked for.
+    if (file_.pos() == 0) {
+        const int header = CacheName::HeaderLength(int(static_cast<signed char>(bytes.at(0))));
+        if (header < 0) {
+            error_ = kVariant;
+            reply->abort();
+            return;
+        }
+        total_ = header + size_;
+    }
     if (file_.write(bytes) != bytes.size()) {
         error_ = kWrite;
         reply->abort();
@@ -177,6 +190,7 @@ void SDownloader::Finished(QNetworkReply* reply, int variant, int server, int at
         }
         if (file_.resize(0) && file_.seek(0)) {
             redirects_ = 0;
+            total_ = CacheName::HeaderLength(0) + size_;
             Request(0, 0, 0);
         } else {
             End(400, file_.error());
@@ -187,12 +201,13 @@ void SDownloader::Finished(QNetworkReply* reply, int variant, int server, int at
         End(status, 0);
         return;
     }
-    if (failure != QNetworkReply::NoError || status >= 300) {
-        redirects_ = 0;
-        if (Wait(kRetrySteps)) {
-            Request(variant, server, attempt + 1);
-            return;
-        }
+    // A failed transfer, or one that ended cleanly but short (an empty body, a cut one
+    // without a length): either way the server is asked again only after the wait, never
+    // back to back.
+    redirects_ = 0;
+    if (Wait(kRetrySteps)) {
+        Request(variant, server, attempt + 1);
+        return;
     }
     End(error_, 0);
 }

@@ -9,7 +9,8 @@ class QNetworkReply;
 
 // The download queue's worker: fetches one whole cache file at a time from the numbered
 // download servers, resuming from the size the file already has, alternating plain HTTP
-// and HTTPS between attempts and retrying network failures without limit, 15 s apart.
+// and HTTPS between attempts and retrying without limit, 15 s apart, every transfer that
+// failed or ended before the file was whole.
 //
 // A worker object: the queue moves it to its own thread with an event loop, where its HTTP
 // client, the replies and the file live. Jobs and aborts arrive as queued calls; every
@@ -22,7 +23,7 @@ class SDownloader final : public QObject {
 public:
     // Error types of a job besides the HTTP statuses (400 and above).
     enum Type {
-        kStopped = -1, // ended without an error: stopped, or the transfer ended early
+        kStopped = -1, // ended without an error: stopped before the file was whole
         kSpace = 1,    // not enough free space for the missing bytes
         kOpen = 2,     // the file could not be opened or positioned
         kWrite = 3,    // the file took fewer bytes than it was given
@@ -85,6 +86,7 @@ private:
     QFile file_;
     QString path_;      // the job's URL path
     qint64 serial_ = 0; // the job's serial, sent with its reports
+    qint64 size_ = 0;   // the payload, without the header block
     qint64 total_ = 0;  // header block + payload: the complete file
     int error_ = kStopped;
     int redirects_ = 0; // 3xx replies in a row

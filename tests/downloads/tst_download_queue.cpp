@@ -196,25 +196,42 @@ private Q_SLOTS:
         QCOMPARE(TableRows(), 0);
     }
 
-    // What the first requests ask for, by what is on disk, and that the file ends whole.
+    // What the first requests ask for, by what is on disk, and that the file ends whole:
+    // the size it must reach follows the header the file is given, also when a restart
+    // changes it (an empty file counts as variant 3, 184 bytes; variant 0 has 186).
     void requests_data() {
         QTest::addColumn<int>("serverVariant");
         QTest::addColumn<QByteArray>("onDisk");    // "source:N" = the source's first N bytes
+        QTest::addColumn<QJsonArray>("faults");    // the first requests' faults
         QTest::addColumn<QStringList>("expected"); // "f/bytes/status" per request
         QTest::newRow("resumed, variant 1")
-            << 1 << QByteArray("source:1000") << QStringList{"1/1000/200"};
-        QTest::newRow("no file") << 3 << QByteArray() << QStringList{"3/0/200"};
+            << 1 << QByteArray("source:1000") << QJsonArray() << QStringList{"1/1000/200"};
+        QTest::newRow("no file") << 3 << QByteArray() << QJsonArray() << QStringList{"3/0/200"};
         QTest::newRow("changed on the server: 400, again from 0 with f=0")
-            << 3 << QByteArray("variant0:1000") << QStringList{"0/1000/400", "0/0/200"};
-        QTest::newRow("already complete") << 3 << QByteArray("source:all") << QStringList{};
+            << 3 << QByteArray("variant0:1000") << QJsonArray()
+            << QStringList{"0/1000/400", "0/0/200"};
+        QTest::newRow("no file, 400, again as variant 0")
+            << 0 << QByteArray() << QJsonArray{Fault("status", 400)}
+            << QStringList{"3/0/400", "0/0/200"};
+        QTest::newRow("no file, the server sends variant 0")
+            << 0 << QByteArray() << QJsonArray() << QStringList{"3/0/200"};
+        QTest::newRow("already complete")
+            << 3 << QByteArray("source:all") << QJsonArray() << QStringList{};
     }
     void requests() {
         QFETCH(int, serverVariant);
         QFETCH(QByteArray, onDisk);
+        QFETCH(QJsonArray, faults);
         QFETCH(QStringList, expected);
         const QByteArray mid = Id(20);
         const qint64 size = 50000;
         const QByteArray source = Source(src_, mid, false, serverVariant, size, 7);
+        server_->Script(QJsonObject{{"queue", faults}});
+        // The row leaves the list only with its whole file on disk.
+        QList<QByteArray> removedWith;
+        QObject scope;
+        connect(queue_.get(), &DownloadQueue::RowRemoved, &scope,
+                [&] { removedWith << Read(Cache(mid)); });
         if (onDisk == "source:all")
             QVERIFY(Write(Cache(mid), source));
         else if (onDisk == "source:1000")
@@ -225,6 +242,8 @@ private Q_SLOTS:
         queue_->Schedule(22, 24);
         QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 30000);
         QVERIFY(Read(Cache(mid)) == source);
+        QCOMPARE(removedWith.size(), 1);
+        QVERIFY(removedWith[0] == source);
         QStringList seen;
         for (const DlServer::Request& r : RequestsFor(mid))
             seen << QStringLiteral("%1/%2/%3")
@@ -251,6 +270,34 @@ private Q_SLOTS:
         QCOMPARE(r[1].rawQuery, QStringLiteral("r=1&f=3&v=33&bytes=0"));
         QCOMPARE(r[1].host, 0);
         QVERIFY2(r[1].t - r[0].t >= 14.9, qPrintable(QString::number(r[1].t - r[0].t)));
+    }
+
+    // A reply that ends cleanly but short is retried like a failed one: 15 s later, over
+    // HTTPS with r=1, from what reached the disk; the server is never asked back to back.
+    void shortReplyWaits_data() {
+        QTest::addColumn<int>("sent");
+        QTest::newRow("empty 200 body") << 0;
+        QTest::newRow("short body") << 20000;
+    }
+    void shortReplyWaits() {
+        QFETCH(int, sent);
+        const QByteArray mid = Id(35);
+        const QByteArray source = Source(src_, mid, false, 3, 40000);
+        // Without a length, the server's close ends the body: a short reply, not an error.
+        server_->Script(QJsonObject{
+            {"queue", QJsonArray{QJsonObject{{"no_length", true}, {"close_after", sent}}}}});
+        QVERIFY(Add(mid, 40000));
+        queue_->Schedule(22, 24);
+        QVERIFY(server_->WaitForRequests(1, 20000, true));
+        QCOMPARE(server_->Requests().at(0).sent, qint64(sent));
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 60000);
+        QVERIFY(Read(Cache(mid)) == source);
+        QVERIFY(server_->WaitForRequests(2, 10000, true));
+        const QList<DlServer::Request> r = RequestsFor(mid);
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[1].scheme, QStringLiteral("https"));
+        QCOMPARE(r[1].rawQuery, QStringLiteral("r=1&f=3&v=33&bytes=%1").arg(sent));
+        QVERIFY2(r[1].t - r[0].end >= 14.9, qPrintable(QString::number(r[1].t - r[0].end)));
     }
 
     // 302 sends the worker to server 2 with attempt 0; 404 fails its row with the error
