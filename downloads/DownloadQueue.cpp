@@ -6,8 +6,10 @@
 #include "media/Downloader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
+#include <utility>
 
 DownloadQueue::DownloadQueue(QObject* parent, Clock clock)
     : QObject(parent),
@@ -125,6 +127,7 @@ void DownloadQueue::Next() {
             Downloader::Base(row.lid, course.digest, row.cid) + CacheName::File(row.mid, row.low);
         const QString file = QDir(course.path).filePath(CacheName::File(row.mid, row.low));
         busy_ = true;
+        file_ = file;
         worker_->Activate();
         ++serial_;
         QMetaObject::invokeMethod(worker_, "Start", Qt::QueuedConnection, Q_ARG(qint64, serial_),
@@ -138,8 +141,18 @@ void DownloadQueue::Next() {
 
 void DownloadQueue::Status(qint64 serial, double progress, int type, int code, bool last) {
     if (serial != serial_) return; // a job the queue has moved on from
-    // The final report comes after the worker closed the file: the next job may go out.
-    if (last) busy_ = false;
+    // A file given up for deletion is not complete, whatever the job wrote last: its row
+    // stays queued and starts over.
+    if (!released_.isEmpty()) progress = 0;
+    // The final report comes after the worker closed the file: the next job may go out,
+    // once whoever waited for the file has done with it.
+    if (last) {
+        busy_ = false;
+        file_.clear();
+        const QList<std::function<void()>> waiting = std::exchange(released_, {});
+        for (const auto& done : waiting)
+            done();
+    }
     const int at = IndexOf(current_);
     if (at >= 0) {
         if (progress < 1) {
@@ -177,6 +190,21 @@ void DownloadQueue::ResetErrors() {
     }
     SetErrors(false);
     Next();
+}
+
+void DownloadQueue::Release(const QStringList& files, const std::function<void()>& done) {
+    bool held = false;
+    if (busy_) {
+        const QString job = QFileInfo(file_).absoluteFilePath();
+        for (const QString& f : files)
+            held = held || QFileInfo(f).absoluteFilePath() == job;
+    }
+    if (!held) {
+        done();
+        return;
+    }
+    released_.append(done);
+    StopWorker();
 }
 
 void DownloadQueue::StopWorker() {
@@ -251,6 +279,12 @@ void DownloadQueue::Shutdown() {
     QMetaObject::invokeMethod(worker_, "Close", Qt::QueuedConnection);
     thread_->wait();
     busy_ = false;
+    file_.clear();
+    // The stopped job's final report stays queued and is dropped: what waited for its file
+    // runs now, the file being closed.
+    const QList<std::function<void()>> waiting = std::exchange(released_, {});
+    for (const auto& done : waiting)
+        done();
     delete worker_;
     worker_ = nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <functional>
@@ -66,6 +68,10 @@ public:
     void Next();
     // Resets every failed row to pending and starts the queue again.
     void ResetErrors();
+    // For deleting files: when the job out is on one of files (paths), stops it and runs
+    // done once the worker has closed that file, before any job starts again; otherwise
+    // runs done at once. A row whose file goes stays queued and starts over from nothing.
+    void Release(const QStringList& files, const std::function<void()>& done);
     // Stops the worker for good and ends its thread, waiting for it: the worker has closed
     // its file when this returns. The queue starts nothing afterwards. For the window's close.
     void Shutdown();
@@ -142,7 +148,11 @@ private:
     QDateTime due_;
     QTimer timer_;
     qint64 current_ = 0; // key of the row given to the worker last; 0 for none
-    qint64 serial_ = 0;  // of the last job given to the worker
+    QString file_;       // the cache file of the job out, while busy
+    // Run by the final report of the job out, before the next job goes: what waits for
+    // the worker to let go of a file about to be deleted.
+    QList<std::function<void()>> released_;
+    qint64 serial_ = 0; // of the last job given to the worker
     // Set when a job is posted, cleared by that job's final report (which comes after the
     // worker has closed the file and given up its claim) or by Shutdown.
     bool busy_ = false;

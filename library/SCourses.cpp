@@ -69,6 +69,7 @@ bool SCourses::Reload() {
     }
     for (const CourseLibrary::Row& row : rows) {
         auto* card = new WCourse(row, list_);
+        card->SetRelease(release_);
         connect(card, &WCourse::OpenAsked, this, &SCourses::CourseAsked);
         connect(card, &WCourse::DbFailed, this, &SCourses::DbFailed);
         // Later, so that the list is not rebuilt under the card's own handler.

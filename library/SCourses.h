@@ -1,4 +1,5 @@
 #pragma once
+#include "library/WCourse.h"
 #include "player_ui/WSPane.h"
 
 #include <QVector>
@@ -7,7 +8,6 @@ class BButton;
 class QLabel;
 class QSqlError;
 class QVBoxLayout;
-class WCourse;
 
 // The first screen of the sidebar: every course of the library as a card, most recently
 // opened first, with a search box and the buttons to the downloads and the settings. A
@@ -31,6 +31,13 @@ public:
     const QVector<WCourse*>& Cards() const { return cards_; }
     // The line shown in place of the cards when the library is empty; null otherwise.
     QLabel* EmptyLine() const { return empty_; }
+
+    // Given to every card: what lets go of a course's files before "Delete Files".
+    void SetRelease(const WCourse::Release& release) {
+        release_ = release;
+        for (WCourse* card : cards_)
+            card->SetRelease(release);
+    }
 
     // Adds the course package in folder to the library, says why when it cannot, and
     // reloads the list.
@@ -56,4 +63,5 @@ private:
     QVBoxLayout* listLayout_ = nullptr;
     QVector<WCourse*> cards_;
     QLabel* empty_ = nullptr;
+    WCourse::Release release_;
 };

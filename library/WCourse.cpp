@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -152,13 +153,29 @@ void WCourse::DeleteFiles() {
         if (error.isValid()) Q_EMIT DbFailed(error);
         return;
     }
-    const QStringList left = CourseLibrary::DeleteFiles(path_, CourseJson::Data(row.data));
-    if (left.isEmpty()) return;
-    QStringList shown;
-    for (const QString& path : left)
-        shown << path.toHtmlEscaped();
-    Notice(tr("Not Deleted %1.").arg(QStringLiteral("<br>") + shown.join(QStringLiteral("<br>"))),
-           tr("Close"));
+    const QString folder = path_;
+    const QJsonArray data = CourseJson::Data(row.data);
+    QPointer<WCourse> self = this;
+    auto remove = [self, folder, data] {
+        const QStringList left = CourseLibrary::DeleteFiles(folder, data);
+        if (left.isEmpty() || !self) return;
+        QStringList shown;
+        for (const QString& path : left)
+            shown << path.toHtmlEscaped();
+        self->Notice(
+            tr("Not Deleted %1.").arg(QStringLiteral("<br>") + shown.join(QStringLiteral("<br>"))),
+            tr("Close"));
+    };
+    if (!release_) {
+        remove();
+        return;
+    }
+    // The download queue may be writing one of them: it would go on into the unlinked file
+    // and call it complete.
+    QStringList files;
+    for (const QString& name : CourseLibrary::MediaFiles(data))
+        files << QDir(folder).filePath(name);
+    release_(files, remove);
 }
 
 void WCourse::ConfirmDeleteCourse() {

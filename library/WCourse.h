@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QSqlError;
@@ -33,6 +34,12 @@ public:
 
     QUrl SupportPage() const;
     QUrl DownloadPage() const;
+
+    // What lets go of a course's cache files before "Delete Files" removes them: done runs
+    // once nothing writes to any of files. Without one they go at once.
+    using Release =
+        std::function<void(const QStringList& files, const std::function<void()>& done)>;
+    void SetRelease(const Release& release) { release_ = release; }
 
     // The folder chooser of "Change Storage Location" (parent, caption, start folder,
     // options); an empty answer means cancelled. A native modal chooser cannot be driven
@@ -69,4 +76,5 @@ private:
     QLabel* nameLabel_;
     QLabel* descLabel_;
     bool held_ = false; // a long touch showed the menu since the last press
+    Release release_;
 };

@@ -26,6 +26,7 @@ Root::Root() {
     session_ = std::make_unique<PlaySession>(decoder_.get(), server_.get());
     course_ = std::make_unique<OpenCourse>(session_.get(), server_.get());
     queue_ = std::make_unique<DownloadQueue>();
+    course_->SetQueue(queue_.get());
     window_ = std::make_unique<Win>(course_.get(), queue_.get());
 
     // The download queue stops before the engine opens a file (the engine's claim of it

@@ -1,6 +1,7 @@
 #include "session/OpenCourse.h"
 
 #include "course/CourseJson.h"
+#include "downloads/DownloadQueue.h"
 #include "library/CourseLibrary.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
@@ -223,15 +224,22 @@ void OpenCourse::DeleteMedia(int index) {
 
 void OpenCourse::DeleteFiles(const MediaItem& media, const std::function<void()>& done) {
     const QDir folder = folder_;
-    // The engine may still hold the file; it says when it has let go.
-    session_->WhenReleased([this, media, done, folder] {
+    const QStringList paths{folder.filePath(CacheName::File(media.id, false)),
+                            folder.filePath(CacheName::File(media.id, true))};
+    auto remove = [this, paths, done] {
         QStringList kept;
-        for (bool low : {false, true}) {
-            const QString path = folder.filePath(CacheName::File(media.id, low));
+        for (const QString& path : paths)
             if (QFile::exists(path) && !QFile::remove(path)) kept << QDir::toNativeSeparators(path);
-        }
         if (!kept.isEmpty()) Q_EMIT NotDeleted(kept);
         done();
+    };
+    // The engine may still hold the file; it says when it has let go. So does the download
+    // worker, which would otherwise write on into the unlinked file and call it complete.
+    session_->WhenReleased([this, paths, remove] {
+        if (queue_)
+            queue_->Release(paths, remove);
+        else
+            remove();
     });
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CourseServer;
+class DownloadQueue;
 class QSqlError;
 
 // The course the learner has open, without widgets: its key, folder and document, the
@@ -46,7 +47,10 @@ public:
     void RetryMedia(bool redownload);
     // Shows the exam that closed the last selection.
     void GoToExam();
-    // Deletes the media item's cache files, stopping it first when it is current.
+    // The download queue, whose job on a file stops before the file is deleted.
+    void SetQueue(DownloadQueue* queue) { queue_ = queue; }
+    // Deletes the media item's cache files, stopping it first when it is current and the
+    // download queue's job when it is on one of them.
     void DeleteMedia(int index);
     // Deletes every row and companion record of an enrolment.
     void RemoveEnrolment(const QByteArray& lid);
@@ -122,6 +126,7 @@ private:
 
     PlaySession* const session_;
     CourseServer* const server_;
+    DownloadQueue* queue_ = nullptr;
     State state_ = State::Idle;
     QByteArray lid_;
     QByteArray cid_;

@@ -45,6 +45,12 @@ void SessionView::WireSession() {
 
 void SessionView::WireCourse() {
     connect(side_->Courses(), &SCourses::CourseAsked, course_, &OpenCourse::Open);
+    // A course's files go only once the download queue has stopped writing to them.
+    if (queue_)
+        side_->Courses()->SetRelease(
+            [queue = queue_](const QStringList& files, const std::function<void()>& done) {
+                queue->Release(files, done);
+            });
     SCourse* screen = side_->Course();
     connect(screen, &SCourse::Selected, course_, &OpenCourse::Select);
     connect(screen, &SCourse::DeleteAsked, course_, &OpenCourse::DeleteMedia);
