@@ -210,11 +210,14 @@ private Q_SLOTS:
         QTest::newRow("changed on the server: 400, again from 0 with f=0")
             << 3 << QByteArray("variant0:1000") << QJsonArray()
             << QStringList{"0/1000/400", "0/0/200"};
+        // The server pauses two bytes before the end of the variant-0 file: where a file
+        // counted with the 184-byte header would already look whole.
+        const QJsonObject shortOfEnd{{"stall", 3}, {"after", 50000 + 184}};
         QTest::newRow("no file, 400, again as variant 0")
-            << 0 << QByteArray() << QJsonArray{Fault("status", 400)}
+            << 0 << QByteArray() << QJsonArray{Fault("status", 400), shortOfEnd}
             << QStringList{"3/0/400", "0/0/200"};
         QTest::newRow("no file, the server sends variant 0")
-            << 0 << QByteArray() << QJsonArray() << QStringList{"3/0/200"};
+            << 0 << QByteArray() << QJsonArray{shortOfEnd} << QStringList{"3/0/200"};
         QTest::newRow("already complete")
             << 3 << QByteArray("source:all") << QJsonArray() << QStringList{};
     }
