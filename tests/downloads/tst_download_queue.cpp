@@ -298,9 +298,9 @@ private Q_SLOTS:
         QVERIFY(server_->WaitForRequests(2, 10000, true));
         const QList<DlServer::Request> r = RequestsFor(mid);
         QCOMPARE(r.size(), 2);
+        QVERIFY2(r[1].t - r[0].end >= 14.9, qPrintable(QString::number(r[1].t - r[0].end)));
         QCOMPARE(r[1].scheme, QStringLiteral("https"));
         QCOMPARE(r[1].rawQuery, QStringLiteral("r=1&f=3&v=33&bytes=%1").arg(sent));
-        QVERIFY2(r[1].t - r[0].end >= 14.9, qPrintable(QString::number(r[1].t - r[0].end)));
     }
 
     // 302 sends the worker to server 2 with attempt 0; 404 fails its row with the error
