@@ -2,25 +2,26 @@
 // for it: "Delete File" of an item through the open course, and "Delete Files" of a course
 // card through its menu and confirmation. The queue's job stops and lets go of the file
 // before the file goes, the row stays queued and starts over from nothing, and no row
-// leaves the list without its whole file. Against the reference download server under
-// the download hosts' real names; the course server is not there, so the stored course
-// opens.
+// leaves the list without its whole file. The program's own objects and wiring (the
+// root, the window with its course and courses screens) against the reference download
+// server under the download hosts' real names; the course server is not there, so the
+// stored course opens.
 #include "DlServer.h"
 #include "QueueRig.h"
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/WDialog.h"
+#include "course/SCourse.h"
 #include "course/WAction.h"
 #include "downloads/DownloadQueue.h"
-#include "library/CourseLibrary.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
 #include "media/CacheFiles.h"
 #include "media/CacheName.h"
-#include "media/Decoder.h"
-#include "session/CourseServer.h"
+#include "root/Root.h"
 #include "session/OpenCourse.h"
-#include "session/PlaySession.h"
+#include "window/WSide.h"
+#include "window/Win.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +31,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -43,7 +42,6 @@
 using namespace QueueRig;
 
 namespace {
-const QDateTime kNight(QDate(2026, 6, 10), QTime(22, 30));
 constexpr qint64 kSize = 300000;
 
 // Answers what a card runs modally: picks the menu entry, then presses the button of the
@@ -85,20 +83,14 @@ class DeleteTest : public QObject {
     QTemporaryDir tmp_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<DlServer> server_;
-    Clock clock_;
     const QByteArray lid_ = Id(1);
     const QByteArray cid_ = Id(2);
     const QByteArray mid_ = Id(10);
     QString src_;
     QString folder_;
     QByteArray source_;
-
-    std::unique_ptr<QNetworkAccessManager> net_;
-    std::unique_ptr<CourseServer> courseServer_;
-    std::unique_ptr<Decoder> decoder_;
-    std::unique_ptr<PlaySession> session_;
-    std::unique_ptr<OpenCourse> course_;
-    std::unique_ptr<DownloadQueue> queue_;
+    std::unique_ptr<Root> root_;
+    DownloadQueue* queue_ = nullptr;
 
     QString Cache() const { return folder_ + QLatin1Char('/') + CacheName::File(mid_, false); }
     qint64 SizeOf(const QString& path) const { return QFileInfo(path).size(); }
@@ -109,10 +101,29 @@ class DeleteTest : public QObject {
         return out;
     }
     int MediaIndex() const {
-        const QVector<Outline::Item>& items = course_->Model().items;
+        const QVector<Outline::Item>& items = root_->Course().Model().items;
         for (int i = 0; i < items.size(); ++i)
             if (items[i].id == mid_) return i;
         return -1;
+    }
+    // Queues the item with the server trickling its file, and waits for the first bytes.
+    void FetchSlowly() {
+        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"rate", 60000}}}}});
+        QVERIFY(queue_->Add(lid_, cid_, mid_, false, kSize, QStringLiteral("Lesson")));
+        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache()) > 30000, 30000);
+    }
+    // After the deletion: the row stays queued, is fetched again from nothing, and leaves
+    // the list only with the server's whole file; the first transfer was cut off.
+    void FetchedAgain(const QStringList& removedWith) {
+        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 60000);
+        QCOMPARE(removedWith, QStringList{QString::number(source_.size())});
+        QVERIFY(Read(Cache()) == source_);
+        QVERIFY(!CacheFiles::Claimed(Cache()));
+        QTRY_VERIFY_WITH_TIMEOUT(Requests().size() == 2 && Requests()[0].end >= 0, 10000);
+        const QList<DlServer::Request> r = Requests();
+        QVERIFY(r[0].sent < source_.size());
+        QCOMPARE(r[0].how, QStringLiteral("client_closed"));
+        QCOMPARE(r[1].Bytes(), qint64(0));
     }
 
 private Q_SLOTS:
@@ -142,7 +153,6 @@ private Q_SLOTS:
         source_ = Source(src_, mid_, false, 3, kSize);
         server_ = std::make_unique<DlServer>(src_, QStringLiteral("0-2"));
         QVERIFY(server_->Start());
-        clock_.Set(kNight);
     }
 
     void init() {
@@ -151,107 +161,64 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder_));
         server_->Script(QJsonObject());
         server_->ClearLog();
-        net_ = std::make_unique<QNetworkAccessManager>();
-        net_->setAutoDeleteReplies(true);
-        courseServer_ = std::make_unique<CourseServer>(net_.get());
-        decoder_ = std::make_unique<Decoder>();
-        session_ = std::make_unique<PlaySession>(decoder_.get(), courseServer_.get());
-        course_ = std::make_unique<OpenCourse>(session_.get(), courseServer_.get());
-        queue_ = std::make_unique<DownloadQueue>(nullptr, clock_.Function());
-        course_->SetQueue(queue_.get());
-        QSignalSpy opened(course_.get(), &OpenCourse::Opened);
-        course_->Open(lid_, cid_);
+        root_ = std::make_unique<Root>();
+        queue_ = &root_->Queue();
+        QVERIFY(QTest::qWaitForWindowExposed(&root_->Window()));
+        QSignalSpy opened(&root_->Course(), &OpenCourse::Opened);
+        root_->Course().Open(lid_, cid_);
         QVERIFY(opened.wait(60000));
         QVERIFY(MediaIndex() >= 0);
+        // Inside the night window whenever the test runs.
+        queue_->Schedule(0, 24);
     }
 
     void cleanup() {
-        queue_.reset();
-        course_.reset();
-        session_.reset();
-        decoder_.reset();
-        courseServer_.reset();
-        net_.reset();
+        root_.reset();
+        queue_ = nullptr;
     }
 
-    // "Delete File" on the item being fetched: the transfer ends before the file goes, the
-    // row starts over with a new request from byte 0, and it leaves the list only with the
-    // server's whole file on disk.
+    // "Delete File" on the item being fetched, as the row's confirmation asks for it.
     void deleteWhileFetching() {
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"rate", 60000}}}}});
+        FetchSlowly();
         QStringList removedWith;
         QObject scope;
-        connect(queue_.get(), &DownloadQueue::RowRemoved, &scope,
+        connect(queue_, &DownloadQueue::RowRemoved, &scope,
                 [&] { removedWith << QString::number(SizeOf(Cache())); });
-        QVERIFY(queue_->Add(lid_, cid_, mid_, false, kSize, QStringLiteral("Lesson")));
-        queue_->Schedule(22, 24);
-        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache()) > 30000, 30000);
-
-        QSignalSpy notDeleted(course_.get(), &OpenCourse::NotDeleted);
-        course_->DeleteMedia(MediaIndex());
-        // The row is still queued, and fetched again from nothing.
+        QSignalSpy notDeleted(&root_->Course(), &OpenCourse::NotDeleted);
+        Q_EMIT root_->Window().Side()->Course()->DeleteAsked(MediaIndex());
         QCOMPARE(queue_->Rows().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 60000);
+        FetchedAgain(removedWith);
         QVERIFY(notDeleted.isEmpty());
-        QCOMPARE(removedWith, QStringList{QString::number(source_.size())});
-        QVERIFY(Read(Cache()) == source_);
-        QVERIFY(!CacheFiles::Claimed(Cache()));
-
-        // The first transfer was cut off by the worker, and the file fetched again from 0.
-        QTRY_VERIFY_WITH_TIMEOUT(Requests().size() == 2 && Requests()[0].end >= 0, 10000);
-        const QList<DlServer::Request> r = Requests();
-        QVERIFY(r[0].sent < source_.size());
-        QCOMPARE(r[0].how, QStringLiteral("client_closed"));
-        QCOMPARE(r[1].Bytes(), qint64(0));
     }
 
-    // "Delete Files" on the card of the course whose file the queue is fetching: the same,
-    // through the courses screen. What is not the course's keeps the folder, into which the
-    // row is fetched again.
+    // "Delete Files" on the course's card, through its menu and confirmation. What is not
+    // the course's keeps the folder, into which the row is fetched again.
     void deleteCourseFilesWhileFetching() {
-        course_->Leave();
+        QVERIFY(root_->Course().Leave());
         const QString foreign = QDir(folder_).filePath("notes.txt");
         QVERIFY(Write(foreign, "mine"));
-        server_->Script(QJsonObject{{"queue", QJsonArray{QJsonObject{{"rate", 60000}}}}});
-        QVERIFY(queue_->Add(lid_, cid_, mid_, false, kSize, QStringLiteral("Lesson")));
-        queue_->Schedule(22, 24);
-        QTRY_VERIFY_WITH_TIMEOUT(SizeOf(Cache()) > 30000, 30000);
-
-        SCourses screen;
-        screen.SetRelease([this](const QStringList& files, const std::function<void()>& done) {
-            queue_->Release(files, done);
-        });
-        screen.resize(350, 600);
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QVERIFY(screen.Reload());
-        QCOMPARE(screen.Cards().size(), 1);
-        WCourse* card = screen.Cards().at(0);
+        FetchSlowly();
+        SCourses* screen = root_->Window().Side()->Courses();
+        QTRY_VERIFY(screen->isVisible() && screen->isEnabled() && screen->Cards().size() == 1);
+        WCourse* card = screen->Cards().at(0);
         QStringList removedWith;
         QObject scope;
-        connect(queue_.get(), &DownloadQueue::RowRemoved, &scope,
+        connect(queue_, &DownloadQueue::RowRemoved, &scope,
                 [&] { removedWith << QString::number(SizeOf(Cache())); });
         Answerer answerer("Delete Files", "Delete Files");
         QTest::mouseClick(card, Qt::RightButton, Qt::NoModifier, card->rect().center());
         QVERIFY(answerer.confirmed);
         QCOMPARE(queue_->Rows().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(queue_->Rows().isEmpty(), 60000);
-        QCOMPARE(removedWith, QStringList{QString::number(source_.size())});
-        QVERIFY(Read(Cache()) == source_);
+        FetchedAgain(removedWith);
         QVERIFY(Read(foreign) == "mine");
-
-        QTRY_VERIFY_WITH_TIMEOUT(Requests().size() == 2 && Requests()[0].end >= 0, 10000);
-        const QList<DlServer::Request> r = Requests();
-        QVERIFY(r[0].sent < source_.size());
-        QCOMPARE(r[0].how, QStringLiteral("client_closed"));
-        QCOMPARE(r[1].Bytes(), qint64(0));
     }
 
     // With no job on its file the files go at once and the queue is not disturbed.
     void deleteWhileIdle() {
+        queue_->Pause(true, QByteArray());
         QVERIFY(Write(Cache(), source_.left(5000)));
         QVERIFY(queue_->Add(lid_, cid_, mid_, false, kSize, QStringLiteral("Lesson")));
-        course_->DeleteMedia(MediaIndex());
+        Q_EMIT root_->Window().Side()->Course()->DeleteAsked(MediaIndex());
         QVERIFY(!QFileInfo::exists(Cache()));
         QVERIFY(!queue_->Busy());
         QCOMPARE(queue_->Rows().size(), 1);
