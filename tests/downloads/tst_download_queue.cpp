@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -447,6 +448,33 @@ private Q_SLOTS:
         const qint64 kept = SizeOf(Cache(a));
         QVERIFY(kept > 0 && Read(Cache(a)) == sa.left(int(kept)));
         QCOMPARE(TableRows(), 0);
+    }
+
+    // A file given up for deletion just as its job completes: the job's reports, still on
+    // their way, do not complete the row; the deletion runs on the last of them, and the
+    // row is fetched again and leaves the list with the whole file.
+    void releaseAsTheJobCompletes() {
+        const QByteArray mid = Id(95);
+        const QByteArray source = Source(src_, mid, false, 3, 20000);
+        QVERIFY(Add(mid, 20000));
+        queue_->Schedule(22, 24);
+        QVERIFY(queue_->Busy());
+        // Without turning the event loop: the worker fetches the whole file and lets go of
+        // it, while its reports wait here.
+        QElapsedTimer waited;
+        waited.start();
+        while (!(SizeOf(Cache(mid)) == source.size() && !CacheFiles::Claimed(Cache(mid))) &&
+               waited.elapsed() < 30000)
+            QThread::msleep(10);
+        QVERIFY(queue_->Busy());
+        bool deleted = false;
+        queue_->Release({Cache(mid)}, [&] { deleted = QFile::remove(Cache(mid)); });
+        QVERIFY(!deleted);
+        QTRY_VERIFY_WITH_TIMEOUT(deleted && queue_->Rows().isEmpty(), 30000);
+        QVERIFY(Read(Cache(mid)) == source);
+        const QList<DlServer::Request> r = RequestsFor(mid);
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[1].Bytes(), qint64(0));
     }
 
     // A finished job reports completion twice; the second report must not take the next
