@@ -258,6 +258,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 4, 30000);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("lesson-before-picture"))));
         root.Course().Stop(PlaySession::Why::Close);
+        // An opening the server refused, with its Retry.
+        server_->Script(QJsonObject{{"always", QJsonObject{{"kind", "refresh"}, {"status", 404}}}});
+        Root refused;
+        Win& again = refused.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        refused.Course().Open(kLid, kCid);
+        QTRY_VERIFY_WITH_TIMEOUT(OnTop(&again, again.Main()->Error()), 20000);
+        QTest::qWait(300);
+        QVERIFY(again.grab().save(shot.Path(QStringLiteral("opening-refused"))));
+        refused.Course().Stop(PlaySession::Why::Close);
         config_->ltr = true;
     }
 
@@ -307,13 +317,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         root.Course().Open(kLid, kCid);
         MError* error = win.Main()->Error();
+        const auto opened = [&] {
+            return root.Course().state() == OpenCourse::State::Open &&
+                   win.Side()->Course()->isVisible() && win.Side()->isEnabled();
+        };
         if (opens) {
-            QTRY_VERIFY_WITH_TIMEOUT(root.Course().state() == OpenCourse::State::Open &&
-                                         win.Side()->Course()->isVisible() &&
-                                         win.Side()->isEnabled(),
-                                     60000);
+            QTRY_VERIFY_WITH_TIMEOUT(opened() || error->isVisible(), 60000);
+            QVERIFY2(!error->isVisible(), qPrintable(error->Message()));
+            QVERIFY(opened());
             QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));
-            QVERIFY(!error->isVisible());
             if (status != 0) QVERIFY(Asked(QStringLiteral("refresh")));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(OnTop(&win, error), 30000);
@@ -327,10 +339,7 @@ private Q_SLOTS:
                 QVERIFY(other == retry || !other->isVisible());
             server_->Script({});
             QTest::mouseClick(retry, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(root.Course().state() == OpenCourse::State::Open &&
-                                         win.Side()->Course()->isVisible() &&
-                                         win.Side()->isEnabled(),
-                                     30000);
+            QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
             QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));
             QVERIFY(!error->isVisible());
         }
