@@ -5,8 +5,10 @@
 #include "media/EX.h"
 #include "media/Errors.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,6 +26,29 @@ constexpr unsigned long kWaitStepMs = 100;
 
 int HttpStatus(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// A gateway that got no answer, a server over its load, a gateway that waited too long:
+// HTTP's own passing failures, which a later request (or another host) gets past.
+bool Passing(int status) {
+    return status == 502 || status == 503 || status == 504;
+}
+
+// An HTTP date in any of the three forms HTTP allows: "Sun, 06 Nov 1994 08:49:37 GMT",
+// "Sunday, 06-Nov-94 08:49:37 GMT" and "Sun Nov  6 08:49:37 1994". Invalid when none fits.
+QDateTime HttpDate(const QByteArray& value) {
+    const QString text = QString::fromLatin1(value).simplified();
+    const QLocale c = QLocale::c();
+    for (const char* format : {"ddd, dd MMM yyyy hh:mm:ss 'GMT'", "dddd, dd-MMM-yy hh:mm:ss 'GMT'",
+                               "ddd MMM d hh:mm:ss yyyy"}) {
+        QDateTime t = c.toDateTime(text, QLatin1String(format));
+        if (!t.isValid()) continue;
+        t.setTimeSpec(Qt::UTC);
+        // A two-digit year never lies more than 50 years ahead.
+        if (t.date().year() < 1970) t = t.addYears(100);
+        return t;
+    }
+    return QDateTime();
 }
 } // namespace
 
@@ -71,6 +96,25 @@ int Downloader::RetryWait(int attempts, int hosts) {
     return 2 + 2 * qMin(attempts / (2 * hosts), kMaxWaitSteps);
 }
 
+int Downloader::RetryAfter(const QByteArray& value, const QByteArray& date, const QDateTime& now) {
+    const QByteArray v = value.trimmed();
+    if (v.isEmpty()) return -1;
+    qint64 seconds = -1;
+    bool digits = v.size() <= 10;
+    for (const char c : v)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits) {
+        seconds = v.toLongLong();
+    } else {
+        const QDateTime at = HttpDate(v);
+        if (!at.isValid()) return -1;
+        // The server's clock against its own: ours may be off.
+        const QDateTime sent = HttpDate(date);
+        seconds = qMax<qint64>(0, (sent.isValid() ? sent : now).secsTo(at));
+    }
+    return seconds <= kLongestHold ? int(seconds) : -1;
+}
+
 void Downloader::SetBase(const QString& base) {
     QMutexLocker locker(&lock_);
     base_ = base;
@@ -99,6 +143,7 @@ qint64 Downloader::ExpectedTotal() const {
 bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMask) {
     error_ = 0;
     attempt_ = 0;
+    heldUntil_.clear();
     done_ = false;
     headerReady_ = false;
     SetStatusText(QString());
@@ -179,7 +224,10 @@ void Downloader::Request() {
     active_ = true;
     const int a = attempt_++;
     const int k = hosts.size();
-    const QUrl url(QStringLiteral("http://dl%1").arg(ServerNumber(hosts, a)) + urlPath_ +
+    const int position = Turn(hosts, a);
+    // ServerNumber(hosts, a), unless the host whose turn it was passed it on.
+    const int server = 2 * hosts[position] + (a / k) % 2;
+    const QUrl url(QStringLiteral("http://dl%1").arg(server) + urlPath_ +
                    QStringLiteral("?bytes=%1&r=%2&f=%3&v=%4")
                        .arg(present_.load())
                        .arg(a)
@@ -191,7 +239,7 @@ void Downloader::Request() {
     stall_.start(TransferTimeout(a, k));
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Data(reply); });
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, url, position = a % k, k] { Finished(reply, url, position, k); });
+            [this, reply, url, position, k] { Finished(reply, url, position, k); });
 }
 
 void Downloader::Data(QNetworkReply* reply) {
@@ -278,15 +326,47 @@ void Downloader::Finished(QNetworkReply* reply, const QUrl& url, int position, i
             active_ = false;
         }
         return;
-    } else if (status > 500) {
+    } else if (status > 500 && !Passing(status)) {
         error_ = status;
         active_ = false;
         return;
     }
+    RetryLater(reply, url, position, hosts);
+}
 
-    const int wait = RetryWait(attempt_, hosts);
-    if (wait > kNoticeAfter)
+int Downloader::Turn(const QVector<int>& hosts, int attempt) const {
+    const int k = hosts.size();
+    int soonest = attempt % k;
+    qint64 soonestLeft = -1;
+    for (int i = 0; i < k; ++i) {
+        const int position = (attempt + i) % k;
+        const auto held = heldUntil_.constFind(hosts[position]);
+        const qint64 left = held == heldUntil_.constEnd() ? 0 : held->remainingTime();
+        if (left == 0) return position;
+        if (soonestLeft < 0 || left < soonestLeft) {
+            soonest = position;
+            soonestLeft = left;
+        }
+    }
+    return soonest;
+}
+
+void Downloader::RetryLater(QNetworkReply* reply, const QUrl& url, int position, int hosts) {
+    const QVector<int> list = Hosts();
+    // The server asked not to be asked again for a while: that host waits, and gives its
+    // turns to the others meanwhile.
+    const int hold = RetryAfter(reply->rawHeader("Retry-After"), reply->rawHeader("Date"),
+                                QDateTime::currentDateTimeUtc());
+    if (hold > 0 && position < list.size())
+        heldUntil_.insert(list[position], QDeadlineTimer(hold * 1000LL, Qt::PreciseTimer));
+    qint64 wait = RetryWait(attempt_, hosts) * qint64(kWaitStepMs);
+    if (!list.isEmpty()) {
+        // Every host held: the next request goes when the first of them may be asked.
+        const auto held = heldUntil_.constFind(list[Turn(list, attempt_)]);
+        if (held != heldUntil_.constEnd()) wait = qMax(wait, held->remainingTime());
+    }
+    if (wait > kNoticeAfter * qint64(kWaitStepMs))
         SetStatusText(
-            tr("Error %1 while downloading from %2").arg(int(failure)).arg(url.toString()));
-    retry_.start(int(wait * kWaitStepMs));
+            tr("Error %1 while downloading from %2").arg(int(reply->error())).arg(url.toString()));
+    retry_.start(int(wait));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "media/MediaFetcher.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <QVector>
 #include <atomic>
 
+class QDateTime;
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -40,6 +43,12 @@ public:
     static int TransferTimeout(int attempt, int hosts);
     // Tenths of a second to wait after a failed request, once `attempts` were made.
     static int RetryWait(int attempts, int hosts);
+    // Seconds a server's "Retry-After" asks for: delta seconds, or an HTTP date taken
+    // against the server's own "Date" (else now). -1 when the value is neither, or when it
+    // asks for more than kLongestHold: the growing wait then stands alone.
+    static int RetryAfter(const QByteArray& value, const QByteArray& date, const QDateTime& now);
+    // The longest hold a server may put on itself, in seconds.
+    static constexpr int kLongestHold = 60;
 
     // MediaFetcher, called from the Decoder's thread.
     bool Start(QFile& file, const QString& name, qint64 size, int hostMask) override;
@@ -67,6 +76,13 @@ private:
     Q_INVOKABLE void Abort();
     void Data(QNetworkReply* reply);
     void Finished(QNetworkReply* reply, const QUrl& url, int position, int hosts);
+    // The position in hosts of the host that attempt goes to: attempt mod k, or when that
+    // host asked not to be asked yet, the next one in the list that did not; when all did,
+    // the one free soonest.
+    int Turn(const QVector<int>& hosts, int attempt) const;
+    // Waits before the next request after a passing failure of reply: the growing wait,
+    // or longer while every host asked not to be asked yet.
+    void RetryLater(QNetworkReply* reply, const QUrl& url, int position, int hosts);
     void SetStatusText(const QString& text);
     // Bytes the whole file holds, by the header block of the variant on disk.
     qint64 ExpectedTotal() const;
@@ -101,6 +117,8 @@ private:
     // The first byte of the file on disk, -1 while it is empty.
     int variantOnDisk_ = -1;
     int attempt_ = 0;
+    // Host index -> when it may be asked again, as its "Retry-After" said. Per item.
+    QHash<int, QDeadlineTimer> heldUntil_;
 
     // --- fetcher's thread only.
     QNetworkAccessManager* client_ = nullptr; // made at the first request

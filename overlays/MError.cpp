@@ -141,7 +141,7 @@ QPushButton* MError::addButton(const QString& text, int bit) {
     return button;
 }
 
-void MError::Display(int type, int value, const QString& text) {
+void MError::Display(int type, int value, const QString& text, int extraFlags) {
     if (type == Err::kStopping) {
         hide();
         return;
@@ -152,12 +152,13 @@ void MError::Display(int type, int value, const QString& text) {
     if (type >= Err::kFirstStage) {
         // The stage and the library's result without its sign: "Error 613-22".
         const QString code = QStringLiteral("%1-%2").arg(type).arg(-value);
-        ShowMessage(tr("App Play %1.").arg(code), kRetryItem | kRedownload);
+        ShowMessage(tr("App Play %1.").arg(code), kRetryItem | kRedownload | extraFlags);
         return;
     }
     const Entry* entry = entryOf(type);
     if (!entry) {
-        ShowMessage(text.isEmpty() ? tr("Unknown Error %1-%2.").arg(type).arg(value) : text, 0);
+        ShowMessage(text.isEmpty() ? tr("Unknown Error %1-%2.").arg(type).arg(value) : text,
+                    extraFlags);
         return;
     }
 
@@ -167,7 +168,7 @@ void MError::Display(int type, int value, const QString& text) {
     else if (entry->args == Args::TextValue)
         message = message.arg(text, QString::number(value));
     if (!entry->link) {
-        ShowMessage(message, entry->flags);
+        ShowMessage(message, entry->flags | extraFlags);
         return;
     }
     QString anchor = QLatin1String(entry->anchor);
@@ -175,7 +176,7 @@ void MError::Display(int type, int value, const QString& text) {
         anchor = anchor.arg(1);
     else if (entry->anchorArg == AnchorArg::Value)
         anchor = anchor.arg(value);
-    ShowHelp(message, anchor, entry->flags, tr(entry->link));
+    ShowHelp(message, anchor, entry->flags | extraFlags, tr(entry->link));
 }
 
 void MError::ShowMessage(const QString& message, int flags) {

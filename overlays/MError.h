@@ -26,8 +26,9 @@ public:
 
     explicit MError(QWidget* parent);
 
-    // Shows the catalogue entry of the report; type 0 hides the overlay.
-    void Display(int type, int value, const QString& text);
+    // Shows the catalogue entry of the report; type 0 hides the overlay. extraFlags: buttons
+    // the caller offers besides the entry's own (a failed opening's kRetryCourse).
+    void Display(int type, int value, const QString& text, int extraFlags = 0);
     // Shows the message with the buttons of the flags, the help button excepted.
     void ShowMessage(const QString& message, int flags);
     // As ShowMessage with the help button as well, labelled linkText, leading to anchor.

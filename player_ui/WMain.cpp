@@ -176,10 +176,10 @@ void WMain::Loading(double fraction, const QString& text) {
     load_->Progress(fraction, text);
 }
 
-void WMain::ShowError(int type, int value, const QString& text) {
+void WMain::ShowError(int type, int value, const QString& text, int extraFlags) {
     Enter(View::Error);
     HideOverlays();
-    if (ready_) error_->Display(type, value, text);
+    if (ready_) error_->Display(type, value, text, extraFlags);
 }
 
 void WMain::ShowCoursePicture() {

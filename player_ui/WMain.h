@@ -56,7 +56,8 @@ public:
     // The engine started item with a video of width x height (0 x 0: no video).
     void Started(const ShownItem& item, int width, int height);
     void Loading(double fraction, const QString& text);
-    void ShowError(int type, int value, const QString& text);
+    // The error overlay's entry for the report, with extraFlags' buttons besides its own.
+    void ShowError(int type, int value, const QString& text, int extraFlags = 0);
     void ShowCoursePicture();
     // After the text reader was given its item: hides the other overlays and shows it.
     void ShowText();

@@ -153,6 +153,11 @@ void CourseServer::Refresh(const QByteArray& lid, const QByteArray& cid, qint64 
     });
 }
 
+bool CourseServer::Refused(int status) {
+    if (status < 300) return false;
+    return status != 429 && (status < 500 || status > 599);
+}
+
 void CourseServer::CheckVersion(const std::function<void(int type)>& done) {
     QNetworkReply* reply = net_->get(Request(Derived(QStringLiteral("player/"))));
     connect(reply, &QNetworkReply::finished, this, [=] {

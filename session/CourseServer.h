@@ -21,7 +21,9 @@ public:
     explicit CourseServer(QNetworkAccessManager* net, QObject* parent = nullptr);
 
     struct Refreshed {
-        int status = 0;      // the HTTP status; 0 when the request failed on the way
+        // The HTTP status; 0 when the request failed on the way. Refused(status) tells
+        // whether it ends the opening.
+        int status = 0;
         bool stored = false; // a new course came and was stored
         QJsonObject info;    // the course to open: the new one, or the stored one
         QJsonArray data;
@@ -35,6 +37,12 @@ public:
     void Refresh(const QByteArray& lid, const QByteArray& cid, qint64 sync,
                  const QJsonObject& storedInfo, const QJsonArray& storedData,
                  const std::function<void(const Refreshed&)>& done);
+
+    // Whether a refresh answered with this status ends the opening: the server turned the
+    // course down (a 3xx, a 4xx, or a number past HTTP's range). Its own passing trouble, a 5xx
+    // or 429 (too many requests), is no verdict on the course: the stored copy opens, as
+    // when the connection fails.
+    static bool Refused(int status);
 
     // The version check: done(0) nothing to say, done(1) a newer version exists,
     // done(550) this version is no longer supported.

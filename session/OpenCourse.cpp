@@ -86,7 +86,7 @@ void OpenCourse::Retry() {
 
 void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray& data,
                            const QByteArray& digest, const QString& path) {
-    if (status >= 300) {
+    if (CourseServer::Refused(status)) {
         state_ = State::Idle;
         Q_EMIT OpenFailed(status, 0, QString());
         return;

@@ -7,6 +7,7 @@
 #include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
 #include "library/SCourses.h"
+#include "overlays/MError.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WMain.h"
 #include "session/OpenCourse.h"
@@ -76,7 +77,8 @@ void SessionView::WireCourse() {
     });
     connect(course_, &OpenCourse::OpenFailed, this,
             [this](int type, int value, const QString& text) {
-                main_->ShowError(type, value, text);
+                // Every file of the course may be on disk: the learner can ask again.
+                main_->ShowError(type, value, text, MError::kRetryCourse);
                 win_->setCursor(Qt::ArrowCursor);
                 side_->setEnabled(true);
             });

@@ -178,7 +178,7 @@ void TestByteSource::waitEnds_data() {
     QTest::newRow("seek pending") << "seek" << -1;
     QTest::newRow("stopping") << "stop" << 0;
     QTest::newRow("no hosts left") << "error 580" << 580;
-    QTest::newRow("server status") << "error 503" << 503;
+    QTest::newRow("server status") << "error 505" << 505;
 }
 
 void TestByteSource::waitEnds() {

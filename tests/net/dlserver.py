@@ -17,6 +17,9 @@ Faults are scripted in a JSON file that is re-read whenever it changes:
     F: {}                          serve normally
        {"status": 302}             answer with a status and no file (any code:
                                    302, 404, 500, 503, 580, 581, 582, ...)
+       {"status": 503, "retry_after": "5"}
+                                   the same with a Retry-After header (seconds or an
+                                   HTTP date, sent as given)
        {"close_after": N}          send N bytes, then close the connection (FIN)
        {"reset_after": N}          send N bytes, then reset the connection (RST)
        {"rate": R}                 trickle the body at R bytes per second
@@ -142,7 +145,7 @@ class Handler(BaseHTTPRequestHandler):
         how, sent = "done", 0
         try:
             if data is None:
-                self.send_plain(status)
+                self.send_plain(status, fault.get("retry_after"))
             else:
                 how, sent = self.send_file(data, body_from, fault)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
@@ -176,9 +179,11 @@ class Handler(BaseHTTPRequestHandler):
             return (400 if queue else 500), 0, None
         return 200, offset, bytes(data)
 
-    def send_plain(self, status):
+    def send_plain(self, status, retry_after=None):
         body = b"status %d\n" % status
         self.send_response(status)
+        if retry_after is not None:
+            self.send_header("Retry-After", str(retry_after))
         if 300 <= status < 400:
             host = self.headers.get("Host", "")
             domain = host.split(".", 1)[1] if "." in host else "invalid.test"

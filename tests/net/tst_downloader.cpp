@@ -5,10 +5,12 @@
 #include "media/Downloader.h"
 #include "media/EX.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -341,7 +343,8 @@ private Q_SLOTS:
     void statuses_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("error");
-        QTest::newRow("503") << 503 << 503;
+        QTest::newRow("501") << 501 << 501;
+        QTest::newRow("505") << 505 << 505;
         QTest::newRow("580") << 580 << 580;
         QTest::newRow("581") << 581 << 581;
         QTest::newRow("582") << 582 << 582;
@@ -363,6 +366,128 @@ private Q_SLOTS:
         QCOMPARE(server_->Requests().size(), 1);
         QCOMPARE(server_->Requests().at(0).hostname, "dl6." + DlServer::Domain());
         QVERIFY(OnDisk() == source.left(1000)); // the refusal's body is not written
+    }
+
+    void retryAfter_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("date"); // the reply's "Date"
+        QTest::addColumn<int>("seconds");
+        const QByteArray date = "Sun, 06 Nov 1994 08:49:37 GMT";
+        QTest::newRow("seconds") << QByteArray("5") << date << 5;
+        QTest::newRow("spaces around") << QByteArray(" 12 ") << QByteArray() << 12;
+        QTest::newRow("zero") << QByteArray("0") << date << 0;
+        QTest::newRow("the longest hold") << QByteArray("60") << date << 60;
+        QTest::newRow("past the longest hold") << QByteArray("61") << date << -1;
+        QTest::newRow("huge") << QByteArray("99999999999999999999") << date << -1;
+        QTest::newRow("negative") << QByteArray("-5") << date << -1;
+        QTest::newRow("fraction") << QByteArray("2.5") << date << -1;
+        QTest::newRow("words") << QByteArray("soon") << date << -1;
+        QTest::newRow("empty") << QByteArray() << date << -1;
+        QTest::newRow("date, against the server's clock")
+            << QByteArray("Sun, 06 Nov 1994 08:50:07 GMT") << date << 30;
+        QTest::newRow("date, RFC 850 form")
+            << QByteArray("Sunday, 06-Nov-94 08:50:17 GMT") << date << 40;
+        QTest::newRow("date, asctime form") << QByteArray("Sun Nov  6 08:49:47 1994") << date << 10;
+        QTest::newRow("date already past")
+            << QByteArray("Sun, 06 Nov 1994 08:40:00 GMT") << date << 0;
+        QTest::newRow("date past the longest hold")
+            << QByteArray("Sun, 06 Nov 1994 08:51:00 GMT") << date << -1;
+        // Without the server's "Date", the date is taken against now (below: 2026-01-01).
+        QTest::newRow("date, against now")
+            << QByteArray("Thu, 01 Jan 2026 00:00:20 GMT") << QByteArray() << 20;
+    }
+
+    void retryAfter() {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, date);
+        QFETCH(int, seconds);
+        const QDateTime now(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+        QCOMPARE(Downloader::RetryAfter(value, date, now), seconds);
+    }
+
+    // A 502, 503 or 504 is a passing failure, retried as a lost connection is; a
+    // "Retry-After" of up to a minute holds the host (one here) that long, a longer one
+    // is not waited for. The times are the server's.
+    void passingStatuses_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("retryAfter"); // "date+N": an HTTP date N s ahead
+        QTest::addColumn<double>("minGap");
+        QTest::addColumn<double>("maxGap");
+        QTest::newRow("502") << 502 << QString() << 0.19 << 2.0;
+        QTest::newRow("503") << 503 << QString() << 0.19 << 2.0;
+        QTest::newRow("504") << 504 << QString() << 0.19 << 2.0;
+        QTest::newRow("503, Retry-After 3 s") << 503 << "3" << 2.95 << 6.0;
+        QTest::newRow("504, Retry-After as a date 4 s ahead") << 504 << "date+4" << 2.9 << 7.0;
+        QTest::newRow("503, Retry-After 61 s: the growing wait") << 503 << "61" << 0.19 << 2.0;
+        QTest::newRow("429, Retry-After 2 s") << 429 << "2" << 1.95 << 5.0;
+    }
+
+    void passingStatuses() {
+        QFETCH(int, status);
+        QFETCH(QString, retryAfter);
+        QFETCH(double, minGap);
+        QFETCH(double, maxGap);
+        const QByteArray source = Source("dd0000000000000000000005", 30000);
+        QVERIFY(Cache("dd0000000000000000000005", QByteArray()));
+        QJsonObject fault{{"status", status}};
+        if (retryAfter.startsWith("date+"))
+            retryAfter = QLocale::c().toString(
+                QDateTime::currentDateTimeUtc().addSecs(retryAfter.mid(5).toInt()),
+                QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+        if (!retryAfter.isEmpty()) fault.insert("retry_after", retryAfter);
+        server_->Script(Queue({fault}));
+        QVERIFY(!fetcher_->Start(file_, "dd0000000000000000000005", 30000 - 184, 0b1));
+        // A wait past a second is told on the loading overlay while it lasts.
+        bool told = false;
+        QVERIFY(WaitFor(
+            [&] {
+                told = told || !fetcher_->StatusText().isEmpty();
+                return server_->Requests().size() >= 2;
+            },
+            20000));
+        QVERIFY(Idle());
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(OnDisk() == source);
+        QCOMPARE(told, minGap > 1.2);
+        QVERIFY(fetcher_->StatusText().isEmpty());
+        const QList<DlServer::Request> r = server_->Requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].status, status);
+        QCOMPARE(r[1].rawQuery, "bytes=0&r=1&f=3&v=33");
+        const double gap = r[1].t - r[0].end;
+        QVERIFY2(gap >= minGap && gap < maxGap, qPrintable(QString::number(gap)));
+    }
+
+    // Two hosts, one of them busy for half a minute: while it is held the other takes its
+    // turns, and the file comes whole long before the busy host may be asked again.
+    void busyHostGivesItsTurns() {
+        const QByteArray source = Source("dd0000000000000000000006", 400000);
+        QVERIFY(Cache("dd0000000000000000000006", QByteArray()));
+        const QJsonObject busy{{"always", QJsonObject{{"status", 503}, {"retry_after", "30"}}}};
+        // Host 1 (server numbers 2 and 3) cuts its first answer under each number, so that
+        // in either order of the two hosts a turn of the busy one comes while it is held.
+        const QJsonObject cut{{"queue", QJsonArray{Fault("close_after", 100000)}}};
+        server_->Script(
+            QJsonObject{{"hosts", QJsonObject{{"0", busy}, {"1", busy}, {"2", cut}, {"3", cut}}}});
+        QVERIFY(!fetcher_->Start(file_, "dd0000000000000000000006", 400000 - 184, 0b11));
+        QVERIFY(Idle(25000));
+        QCOMPARE(fetcher_->Error(), 0);
+        QVERIFY(OnDisk() == source);
+        const QList<DlServer::Request> r = server_->Requests();
+        QString log;
+        for (const DlServer::Request& q : r)
+            log += QStringLiteral(" [dl%1 %2 %3]").arg(q.host).arg(q.rawQuery).arg(q.status);
+        QVERIFY2(r.size() == 4, qPrintable(log));
+        int busyAsked = 0;
+        for (int a = 0; a < r.size(); ++a) {
+            QVERIFY2(r[a].Attempt() == a, qPrintable(log));
+            if (r[a].host < 2) {
+                ++busyAsked;
+                QVERIFY2(r[a].status == 503, qPrintable(log));
+            }
+        }
+        QVERIFY2(busyAsked == 1, qPrintable(log));
+        QVERIFY2(r.last().end - r.first().t < 20, qPrintable(log));
     }
 
     // Hosts 0 and 2 in either order: the server numbers follow the shuffled list.

@@ -295,14 +295,47 @@ private Q_SLOTS:
         CacheFiles::Release(path, &worker);
     }
 
-    // The only host answers 503: the play ends with that code.
+    // One of two hosts is busy (503, come back in half a minute) while the other sends the
+    // item at twice its bitrate and cuts its first answer: the play goes on from the other
+    // host, to the end, without a word of error, and the file is the server's.
+    void busyHostPlayGoesOn() {
+        const QString path = CachePath(short_);
+        QFile::remove(path);
+        const QByteArray source = Read(Rig::PathOf(short_));
+        MediaItem two = short_;
+        two.hosts[0] = 0b11;
+        const double rate = 2.0 * source.size() / 4;
+        const QJsonObject busy{{"always", QJsonObject{{"status", 503}, {"retry_after", "30"}}}};
+        const QJsonObject slow{{"rate", rate}};
+        QJsonObject cut = slow;
+        cut.insert("close_after", source.size() / 3);
+        const QJsonObject other{{"queue", QJsonArray{cut}}, {"always", slow}};
+        server_->Script(QJsonObject{
+            {"hosts", QJsonObject{{"0", busy}, {"1", busy}, {"2", other}, {"3", other}}}});
+        decoder_->Play(two, PlaySetup::Read(two));
+        QVERIFY(Ended(25000));
+        QVERIFY(events_->errors.isEmpty());
+        QVERIFY(events_->HasPlaying(3, false));
+        QVERIFY(Read(path) == source);
+        const QList<DlServer::Request> r = server_->Requests();
+        int busyAsked = 0;
+        for (const DlServer::Request& q : r)
+            if (q.host < 2) {
+                ++busyAsked;
+                QCOMPARE(q.status, 503);
+            }
+        QCOMPARE(busyAsked, 1);
+    }
+
+    // The only host answers with a status above 500 that is no passing failure: the play
+    // ends with that code.
     void serverError() {
         const QString path = CachePath(short_);
         QFile::remove(path);
-        server_->Script(QJsonObject{{"always", QJsonObject{{"status", 503}}}});
+        server_->Script(QJsonObject{{"always", QJsonObject{{"status", 505}}}});
         decoder_->Play(short_, PlaySetup::Read(short_));
         QVERIFY(Rig::WaitFor([&] { return !events_->errors.isEmpty(); }, 30000));
-        QCOMPARE(events_->errors[0][0], 503);
+        QCOMPARE(events_->errors[0][0], 505);
         QVERIFY(events_->started.isEmpty());
         QVERIFY(Rig::WaitFor([&] { return decoder_->PendingPlays() == 0; }, 30000));
     }

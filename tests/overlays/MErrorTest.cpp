@@ -173,6 +173,33 @@ private Q_SLOTS:
             5000);
     }
 
+    // A caller's own buttons join the entry's in each form of entry; the message stays.
+    void extraButtons_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("shown"); // every button bit that shows
+        QTest::newRow("no entry") << 404 << 0 << "Unknown Error 404-0."
+                                  << int(MError::kRetryCourse);
+        QTest::newRow("an entry with help")
+            << int(Err::kFileRead) << 99 << "File Read 99."
+            << int(MError::kRetryItem | MError::kHelp | MError::kRetryCourse);
+        QTest::newRow("a play stage")
+            << 606 << -22 << "App Play 606-22."
+            << int(MError::kRetryItem | MError::kRedownload | MError::kRetryCourse);
+    }
+    void extraButtons() {
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(QString, message);
+        QFETCH(int, shown);
+        error_->Display(type, value, QString(), MError::kRetryCourse);
+        QCOMPARE(error_->Message(), message);
+        QVERIFY(error_->findChild<QWidget*>(QStringLiteral("Foot"))->isVisible());
+        for (const int bit : allBits)
+            QCOMPARE(error_->Button(bit)->isVisible(), (shown & bit) != 0);
+    }
+
     void buttonSignals_data() {
         QTest::addColumn<int>("bit");
         QTest::addColumn<int>("signal"); // index into the spies below

@@ -151,6 +151,8 @@ private slots:
             << qint64(9) << 200 << "{'crs':{'info':{},'data':[]}}" << 200 << false;
         QTest::newRow("not json") << qint64(9) << 200 << "<html>" << 200 << false;
         QTest::newRow("404") << qint64(9) << 404 << "" << 404 << false;
+        QTest::newRow("503 with a course")
+            << qint64(9) << 503 << "{'crs':{'info':{},'data':[]},'sync':9}" << 503 << false;
         QTest::newRow("302 with a course")
             << qint64(9) << 302 << "{'crs':{'info':{},'data':[]},'sync':9}" << 302 << false;
     }
@@ -194,6 +196,28 @@ private slots:
         QCOMPARE(sent[0].type, QStringLiteral("application/octet-stream"));
         QCOMPARE(sent[0].body.toHex(),
                  QByteArray("0b01" + lid.toHex() + cid.toHex() + "0000000000000005"));
+    }
+
+    // Which refresh statuses end the opening: the server's verdict on the course does; its
+    // own passing trouble does not.
+    void refused_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("0, failed on the way") << 0 << false;
+        QTest::newRow("200") << 200 << false;
+        QTest::newRow("302") << 302 << true;
+        QTest::newRow("404") << 404 << true;
+        QTest::newRow("428") << 428 << true;
+        QTest::newRow("429, too many requests") << 429 << false;
+        QTest::newRow("500") << 500 << false;
+        QTest::newRow("503") << 503 << false;
+        QTest::newRow("599") << 599 << false;
+        QTest::newRow("600, past HTTP") << 600 << true;
+    }
+    void refused() {
+        QFETCH(int, status);
+        QFETCH(bool, refused);
+        QCOMPARE(CourseServer::Refused(status), refused);
     }
 
     void refreshUserAndDigest() {

@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -257,6 +258,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 4, 30000);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("lesson-before-picture"))));
         root.Course().Stop(PlaySession::Why::Close);
+        // An opening the server refused, with its Retry.
+        server_->Script(QJsonObject{{"always", QJsonObject{{"kind", "refresh"}, {"status", 404}}}});
+        Root refused;
+        Win& again = refused.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        refused.Course().Open(kLid, kCid);
+        QTRY_VERIFY_WITH_TIMEOUT(OnTop(&again, again.Main()->Error()), 20000);
+        QTest::qWait(300);
+        QVERIFY(again.grab().save(shot.Path(QStringLiteral("opening-refused"))));
+        refused.Course().Stop(PlaySession::Why::Close);
         config_->ltr = true;
     }
 
@@ -281,13 +292,17 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
-    // Without the server the stored course opens; a status of 404 ends the opening with the
-    // catalogue's unknown-error message.
+    // Without the server, or with the server's own passing trouble (a 5xx, 429), the stored
+    // course opens and nothing is said; a 404 ends the opening with the catalogue's
+    // unknown-error message and a Retry, which opens the course once the server answers.
     void refreshFailures_data() {
         QTest::addColumn<int>("status"); // 0: no server at all
         QTest::addColumn<bool>("opens");
         QTest::newRow("no server: the stored course") << 0 << true;
-        QTest::newRow("404: the opening ends") << 404 << false;
+        QTest::newRow("500: the stored course") << 500 << true;
+        QTest::newRow("503: the stored course") << 503 << true;
+        QTest::newRow("429: the stored course") << 429 << true;
+        QTest::newRow("404: the opening ends, Retry") << 404 << false;
     }
     void refreshFailures() {
         QFETCH(int, status);
@@ -301,17 +316,32 @@ private Q_SLOTS:
         Win& win = root.Window();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         root.Course().Open(kLid, kCid);
+        MError* error = win.Main()->Error();
+        const auto opened = [&] {
+            return root.Course().state() == OpenCourse::State::Open &&
+                   win.Side()->Course()->isVisible() && win.Side()->isEnabled();
+        };
         if (opens) {
-            QTRY_VERIFY_WITH_TIMEOUT((root.Course().state() != OpenCourse::State::Idle) &&
-                                         win.Side()->Course()->isVisible(),
-                                     60000);
+            QTRY_VERIFY_WITH_TIMEOUT(opened() || error->isVisible(), 60000);
+            QVERIFY2(!error->isVisible(), qPrintable(error->Message()));
+            QVERIFY(opened());
             QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));
+            if (status != 0) QVERIFY(Asked(QStringLiteral("refresh")));
         } else {
-            MError* error = win.Main()->Error();
-            QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(OnTop(&win, error), 30000);
             QCOMPARE(error->Message(), QStringLiteral("Unknown Error 404-0."));
-            QVERIFY(!(root.Course().state() != OpenCourse::State::Idle));
+            QVERIFY(root.Course().state() == OpenCourse::State::Idle);
             QVERIFY(win.Side()->isEnabled());
+            // Retry is the one way on, and the learner's click on it opens the course.
+            QPushButton* retry = error->Button(MError::kRetryCourse);
+            QVERIFY(retry && retry->isVisible());
+            for (QPushButton* other : error->findChildren<QPushButton*>())
+                QVERIFY(other == retry || !other->isVisible());
+            server_->Script({});
+            QTest::mouseClick(retry, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
+            QCOMPARE(win.Side()->Course()->Title()->text(), QStringLiteral("Stored course"));
+            QVERIFY(!error->isVisible());
         }
         root.Course().Stop(PlaySession::Why::Close);
         if (!server_->Running()) QVERIFY(server_->Start());
