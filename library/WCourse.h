@@ -1,5 +1,6 @@
 #pragma once
 #include "library/CourseLibrary.h"
+#include "player_ui/RowClick.h"
 
 #include <QByteArray>
 #include <QFileDialog>
@@ -69,4 +70,5 @@ private:
     QLabel* nameLabel_;
     QLabel* descLabel_;
     bool held_ = false; // a long touch showed the menu since the last press
+    RowClick click_;
 };
