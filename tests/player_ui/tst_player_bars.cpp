@@ -48,7 +48,7 @@ QRect Drawn(QLabel* label, const QWidget* in) {
 }
 
 // A bar in a host of the language's direction, as an interface of that language would
-// give a widget that does not choose its own.
+// give a widget that does not choose its own. In the narrow bar the title fills its column.
 struct Hosted {
     Hosted(const QString& language, int width) {
         area.setLayoutDirection(language == QLatin1String("English") ? Qt::LeftToRight
@@ -56,7 +56,10 @@ struct Hosted {
         area.resize(width, 125);
         foot = new WFoot(&area);
         foot->setGeometry(0, 0, width, 125);
-        foot->SetMedia(chaptered());
+        ShownItem item = chaptered();
+        if (width < 400)
+            item.name = QStringLiteral("A lesson whose name is far too long for the bar");
+        foot->SetMedia(item);
         foot->SetDownloaded(420);
         foot->SetPosition(250);
         area.show();

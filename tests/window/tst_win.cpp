@@ -2,6 +2,7 @@
 // null sink under a private X server, and the desktop's services are small peers on a
 // private session bus.
 #include "BuildProfile.h"
+#include "LanguageShot.h"
 #include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
@@ -47,6 +48,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMutex>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
@@ -645,6 +647,37 @@ private Q_SLOTS:
             if (end < 0) end = edge;
             QCOMPARE(edge, end);
         }
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // Pictures to look at, when asked for with ORV_SHOT_DIR: the sidebar's courses,
+    // downloads and settings screens, their headers side by side, in each language.
+    void headersLook_data() { LanguageShot::AddRows(); }
+    void headersLook() {
+        if (LanguageShot::Folder().isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        QFETCH(QString, language);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
+        config_->ltr = language == QLatin1String("English");
+        Root root;
+        config_->ltr = true;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WSide* side = win.Side();
+        QImage sheet(side->width() * 3, 80, QImage::Format_ARGB32);
+        QPainter painter(&sheet);
+        int x = 0;
+        for (const std::function<void()>& show :
+             {std::function<void()>([side] { side->ShowCourses(); }),
+              std::function<void()>([side] { side->ShowDownloads(); }),
+              std::function<void()>([side] { side->ShowSettings(); })}) {
+            show();
+            QTest::qWait(200);
+            painter.drawPixmap(x, 0, side->grab(QRect(0, 0, side->width(), 80)));
+            x += side->width();
+        }
+        painter.end();
+        QVERIFY(sheet.save(shot.Path(QStringLiteral("headers"))));
         root.Course().Stop(PlaySession::Why::Close);
     }
 
