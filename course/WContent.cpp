@@ -130,8 +130,20 @@ bool WContent::Search(const QString& text) {
     return found;
 }
 
+void WContent::mousePressEvent(QMouseEvent* event) {
+    click_.Press(this, event);
+    WSearch::mousePressEvent(event);
+}
+
 void WContent::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Select();
+    if (Clicked(event))
+        Select();
+    else if (event->button() != Qt::LeftButton)
+        event->ignore(); // the window's: the mouse's side buttons step the play
+}
+
+bool WContent::Clicked(const QMouseEvent* event) {
+    return click_.Release(this, event);
 }
 
 void WContent::Select() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "course/Outline.h"
 #include "course/WSearch.h"
+#include "player_ui/RowClick.h"
 
 class QLabel;
 class WExam;
@@ -62,8 +63,12 @@ protected:
     WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
              QWidget* parent = nullptr);
 
-    // A left release asks for the item.
+    void mousePressEvent(QMouseEvent* event) override;
+    // A left click asks for the item.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Whether a release completes a left click on the row, rather than ending a drag
+    // that scrolled the outline.
+    bool Clicked(const QMouseEvent* event);
     void Select();
 
 private:
@@ -77,4 +82,5 @@ private:
     QLabel* descLabel_ = nullptr;
     bool current_ = false;
     int index_ = -1;
+    RowClick click_;
 };

@@ -85,11 +85,14 @@ void WMedia::mousePressEvent(QMouseEvent* event) {
 
 void WMedia::mouseReleaseEvent(QMouseEvent* event) {
     // The end of a long touch has shown the menu; it does not open the item too.
+    const bool click = Clicked(event);
     if (std::exchange(held_, false) && event->button() == Qt::LeftButton) return;
-    if (event->button() == Qt::LeftButton)
+    if (click)
         Select();
     else if (event->button() == Qt::RightButton)
         Menu(mapToGlobal(event->localPos().toPoint()));
+    else if (event->button() != Qt::LeftButton)
+        event->ignore(); // the window's: the mouse's side buttons step the play
 }
 
 bool WMedia::event(QEvent* event) {

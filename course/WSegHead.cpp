@@ -43,7 +43,15 @@ void WSegHead::SetArrowOpacity(double opacity) {
     effect_->setOpacity(opacity);
 }
 
+void WSegHead::mousePressEvent(QMouseEvent* event) {
+    click_.Press(this, event);
+    QWidget::mousePressEvent(event);
+}
+
 void WSegHead::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && collapsible)
-        segment_->SetExpanded(!segment_->expanded);
+    if (event->button() != Qt::LeftButton) {
+        event->ignore(); // the window's: the mouse's side buttons step the play
+        return;
+    }
+    if (click_.Release(this, event) && collapsible) segment_->SetExpanded(!segment_->expanded);
 }

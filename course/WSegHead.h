@@ -1,4 +1,6 @@
 #pragma once
+#include "player_ui/RowClick.h"
+
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -6,7 +8,7 @@ class QLabel;
 class WSegment;
 
 // A segment's heading: its name and an arrow. A left click opens or closes the segment
-// unless the segment holds the current item.
+// unless the segment holds the current item; a drag that scrolls the outline does not.
 class WSegHead final : public QWidget {
     Q_OBJECT
 public:
@@ -24,9 +26,11 @@ public:
     QGraphicsOpacityEffect* ArrowEffect() const { return effect_; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    RowClick click_;
     WSegment* segment_;
     QLabel* name_;
     QLabel* arrow_;

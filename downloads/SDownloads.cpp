@@ -27,10 +27,10 @@ SDownloads::SDownloads(DownloadQueue* queue, QWidget* parent) : WPane(parent), q
     reset_ = new BButton(QStringLiteral("refresh"), tr("Reset Errors"), 18, 30, 0, 0, headRow_);
     pause_ = new BButton(QStringLiteral("pause"), tr("Pause/Download"), 18, 30, 0, 0, headRow_);
     help_ = new BButton(QStringLiteral("help"), tr("Downloads Help"), 18, 30, 0, 0, headRow_);
-    const int after = headRowLayout_->indexOf(Title()) + 1;
-    headRowLayout_->insertWidget(after, help_);
-    headRowLayout_->insertWidget(after, pause_);
-    headRowLayout_->insertWidget(after, reset_);
+    // At the end of the row, after the stretch, as on the other screens.
+    headRowLayout_->addWidget(reset_);
+    headRowLayout_->addWidget(pause_);
+    headRowLayout_->addWidget(help_);
     reset_->hide();
     connect(reset_, &BButton::clicked, this, [this] {
         if (queue_) queue_->ResetErrors();

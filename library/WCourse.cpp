@@ -201,16 +201,20 @@ bool WCourse::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         held_ = false;
+        click_.Press(this, static_cast<QMouseEvent*>(event));
         return QWidget::event(event);
     case QEvent::MouseButtonRelease: {
         if (!isEnabled()) return true;
         auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool click = click_.Release(this, mouse);
         // The end of a long touch has shown the menu; it does not open the course too.
         if (std::exchange(held_, false) && mouse->button() == Qt::LeftButton) return true;
-        if (mouse->button() == Qt::LeftButton)
+        if (click)
             Q_EMIT OpenAsked(lid_, cid_);
         else if (mouse->button() == Qt::RightButton)
             Menu(mapToGlobal(mouse->localPos().toPoint()));
+        else if (mouse->button() != Qt::LeftButton)
+            return QWidget::event(event); // the window's: the side buttons step the play
         return true;
     }
     case QEvent::Gesture: {

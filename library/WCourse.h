@@ -1,5 +1,6 @@
 #pragma once
 #include "library/CourseLibrary.h"
+#include "player_ui/RowClick.h"
 
 #include <QByteArray>
 #include <QFileDialog>
@@ -77,4 +78,5 @@ private:
     QLabel* descLabel_;
     bool held_ = false; // a long touch showed the menu since the last press
     Release release_;
+    RowClick click_;
 };

@@ -88,12 +88,14 @@ int Decoder::Stop(bool wait) {
     return inPlay;
 }
 
-void Decoder::Seek(int seconds, int mode) {
-    if (requests_.SeekPending() || !requests_.opened) return;
-    if (seconds > requests_.downloaded) return;
+bool Decoder::Seek(int seconds, int mode, bool replace) {
+    if ((!replace && requests_.SeekPending()) || !requests_.opened) return false;
+    if (seconds > requests_.downloaded) return false;
     // What is queued belongs to the old place: it goes now, and whatever the routine
-    // still decodes there is dropped as it arrives.
+    // still decodes there is dropped as it arrives. The routine carries out the newest
+    // seek it finds, so a replaced one may never run.
     player_->Drop(requests_.RequestSeek(seconds, mode));
+    return true;
 }
 
 bool Decoder::SetPlaying(int request) {

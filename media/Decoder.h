@@ -43,9 +43,10 @@ public:
     // 0 when none was: no cache file is open, and none will be opened by a play queued so
     // far.
     int Stop(bool wait);
-    // mode: a Playback::SeekMode. Ignored while a seek waits, while nothing is open and
-    // beyond the downloaded seconds.
-    void Seek(int seconds, int mode);
+    // mode: a Playback::SeekMode. Ignored while nothing is open and beyond the downloaded
+    // seconds; while another seek waits, ignored too unless replace is set, when it takes
+    // the waiting one's place. True when taken.
+    bool Seek(int seconds, int mode, bool replace = false);
     // request: a Playback::Request. True when playing afterwards.
     bool SetPlaying(int request);
     void SetRate(double rate);

@@ -18,6 +18,10 @@ const QChar rightToLeftMark(0x200F);
 } // namespace
 
 WFoot::WFoot(QWidget* parent) : QFrame(parent) {
+    // The bar never mirrors, as the window it lies in does not: the time stays on the left
+    // and the title block, aligned to the right by its right-to-left mark, on the right.
+    // Mirrored, the two would meet in the middle with nothing between them.
+    setLayoutDirection(Qt::LeftToRight);
     setFixedHeight(125);
     setStyleSheet(QStringLiteral(
         "WFoot {background: QLinearGradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgba(0, 0, 0, "
@@ -30,6 +34,8 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent) {
 
     auto* info = new QHBoxLayout;
     info->setContentsMargins(10, 0, 10, 5);
+    // Room between the time and a title long enough to fill its column.
+    info->setSpacing(10);
     time_ = new LTime(this);
     info->addWidget(time_, 0, Qt::AlignBottom);
     auto* names = new QVBoxLayout;

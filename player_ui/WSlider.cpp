@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -63,6 +64,12 @@ void WSlider::mouseMoveEvent(QMouseEvent* event) {
                         event->button(), event->buttons(), event->modifiers());
     QSlider::mouseMoveEvent(&clamped);
     event->setAccepted(clamped.isAccepted());
+}
+
+void WSlider::wheelEvent(QWheelEvent* event) {
+    const int before = value();
+    QSlider::wheelEvent(event);
+    if (value() != before) Q_EMIT Wheeled(value());
 }
 
 void WSlider::paintEvent(QPaintEvent*) {

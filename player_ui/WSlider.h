@@ -16,10 +16,16 @@ public:
     double Downloaded() const { return downloaded_; }
     void SetChapters(const Chapters& chapters);
 
+Q_SIGNALS:
+    // The wheel changed the value (after valueChanged). A drag ends with sliderReleased;
+    // the wheel's steps have no such end.
+    void Wheeled(int value);
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

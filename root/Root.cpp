@@ -4,6 +4,7 @@
 #include "downloads/DownloadQueue.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
+#include "media/MediaFetcher.h"
 #include "player_ui/WMain.h"
 #include "session/CourseServer.h"
 #include "session/DebugItem.h"
@@ -17,12 +18,14 @@
 #include <QNetworkAccessManager>
 #include <QTimer>
 
-Root::Root() {
+Root::Root() : Root(nullptr) {}
+
+Root::Root(std::unique_ptr<MediaFetcher> fetcher) {
     net_ = std::make_unique<QNetworkAccessManager>();
     net_->setTransferTimeout(60000);
     net_->setAutoDeleteReplies(true);
     server_ = std::make_unique<CourseServer>(net_.get());
-    decoder_ = std::make_unique<Decoder>();
+    decoder_ = std::make_unique<Decoder>(std::move(fetcher));
     session_ = std::make_unique<PlaySession>(decoder_.get(), server_.get());
     course_ = std::make_unique<OpenCourse>(session_.get(), server_.get());
     queue_ = std::make_unique<DownloadQueue>();

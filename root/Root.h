@@ -5,6 +5,7 @@
 class CourseServer;
 class DownloadQueue;
 class Decoder;
+class MediaFetcher;
 class OpenCourse;
 class PlaySession;
 class QNetworkAccessManager;
@@ -18,6 +19,8 @@ class Root final : public QObject {
     Q_OBJECT
 public:
     Root();
+    // With the engine's fetcher given, rather than the streaming one.
+    explicit Root(std::unique_ptr<MediaFetcher> fetcher);
     ~Root() override;
 
     Win& Window() const { return *window_; }

@@ -7,6 +7,8 @@
 #include "media/PlayRequests.h"
 #include "session/CourseServer.h"
 
+#include <utility>
+
 PlaySession::PlaySession(Decoder* decoder, CourseServer* server, QObject* parent)
     : QObject(parent), decoder_(decoder), server_(server) {
     connect(decoder_, &Decoder::Began, this, &PlaySession::OnBegan);
@@ -42,6 +44,7 @@ bool PlaySession::Play(const MediaItem& media, const ShownItem& shown) {
     shown_ = shown;
     positionKnown_ = false;
     savedTens_ = -1;
+    dropped_ = -1;
     second_ = 0;
     spanStart_ = 0;
     state_ = State::Opening;
@@ -81,7 +84,12 @@ bool PlaySession::SetPlaying(int request) {
 }
 
 void PlaySession::Seek(int second) {
-    decoder_->Seek(second, Playback::kJump);
+    dropped_ = decoder_->Seek(second, Playback::kJump) ? -1 : second;
+}
+
+void PlaySession::FinishSeek(int second) {
+    if (std::exchange(dropped_, -1) < 0) return; // the last one was taken: it is there
+    decoder_->Seek(second, Playback::kJump, true);
 }
 
 void PlaySession::StepBack() {
@@ -107,15 +115,15 @@ int PlaySession::ChapterTarget(const Chapters& chapters, int second, bool next) 
 void PlaySession::NextChapter() {
     if (!HasMedia()) return;
     const int target = ChapterTarget(shown_.chapters, second_, true);
-    if (target >= 0) Seek(target);
+    if (target >= 0) decoder_->Seek(target, Playback::kJump);
 }
 
 void PlaySession::PreviousChapter() {
-    if (HasMedia()) Seek(ChapterTarget(shown_.chapters, second_, false));
+    if (HasMedia()) decoder_->Seek(ChapterTarget(shown_.chapters, second_, false), Playback::kJump);
 }
 
 void PlaySession::Restart() {
-    if (HasMedia()) Seek(0);
+    if (HasMedia()) decoder_->Seek(0, Playback::kJump);
 }
 
 double PlaySession::SetRate(int position) {

@@ -53,8 +53,14 @@ public:
     void Stop(Why why);
     // A Playback::Request; the new playing state.
     bool SetPlaying(int request);
-    // Seek bar and keys.
+    // The seek bar's jump to second.
     void Seek(int second);
+    // The seek bar was let go at second. The engine drops a seek that comes while another
+    // is under way, as the bar's steps of a quick drag do; if the bar's last one was
+    // dropped, it goes now in the place of the one under way, so the play ends up where
+    // the learner let go.
+    void FinishSeek(int second);
+    // Keys and the mouse's side buttons.
     void StepBack();
     void StepForward();
     void NextChapter();
@@ -123,5 +129,6 @@ private:
     int second_ = 0;
     int spanStart_ = 0;
     int savedTens_ = -1; // the last ten-second mark whose position was stored
+    int dropped_ = -1;   // the seek bar's last seek, dropped by the engine; -1 when taken
     WatchedSpans spans_;
 };

@@ -99,12 +99,14 @@ SSettings::SSettings(QWidget* parent) : WPane(parent) {
     connect(buffer, &QSlider::valueChanged, this,
             [this](int value) { bufferLabel_->setText(BufferText(value)); });
     // Every step of a drag would otherwise be a write; the fetcher reads it only at the
-    // next play anyway.
-    connect(buffer, &QSlider::sliderReleased, this, [buffer] {
+    // next play anyway. The wheel has no release: each of its steps is stored.
+    auto storeBuffer = [buffer] {
         Config& c = *Config::Get();
         c.pcache = buffer->value();
         c.Save(QStringLiteral("pcache"), c.pcache);
-    });
+    };
+    connect(buffer, &QSlider::sliderReleased, this, storeBuffer);
+    connect(buffer, &WSlider::Wheeled, this, storeBuffer);
     form->addRow(bufferLabel_, buffer);
     controls_.insert(QStringLiteral("pcache"), buffer);
     Check(form, QStringLiteral("vlow"), tr("Download Low Complexity File"), config.vlow);

@@ -138,6 +138,8 @@ void Win::WireControls() {
     WFoot* foot = main_->Foot();
     connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(Playback::kToggle); });
     connect(foot->SeekBar(), &QSlider::valueChanged, session_, &PlaySession::Seek);
+    connect(foot->SeekBar(), &QSlider::sliderReleased, session_,
+            [this, foot] { session_->FinishSeek(foot->SeekBar()->value()); });
     connect(foot->Gain()->Slider(), &QSlider::valueChanged, session_, &PlaySession::SetVolume);
     connect(foot->Rate()->Slider(), &QSlider::valueChanged, this, &Win::Rate);
     connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
@@ -298,12 +300,17 @@ void Win::keyPressEvent(QKeyEvent* event) {
 }
 
 void Win::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::BackButton)
+    if (!StepButton(event->button())) QFrame::mouseReleaseEvent(event);
+}
+
+bool Win::StepButton(Qt::MouseButton button) {
+    if (button == Qt::BackButton)
         session_->StepBack();
-    else if (event->button() == Qt::ForwardButton)
+    else if (button == Qt::ForwardButton)
         session_->StepForward();
     else
-        QFrame::mouseReleaseEvent(event);
+        return false;
+    return true;
 }
 
 bool Win::eventFilter(QObject* watched, QEvent* event) {
@@ -330,6 +337,10 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
                 showNormal();
             else
                 showFullScreen();
+        } else {
+            // The area keeps every release from the window: the side buttons step here
+            // as they do on the rest of it.
+            StepButton(mouse->button());
         }
         return true;
     }

@@ -70,6 +70,8 @@ private:
     void WireControls();
     void SetTopmost(bool on);
     void ViewSize();
+    // The mouse's back and forward buttons step ten seconds; false for any other button.
+    bool StepButton(Qt::MouseButton button);
 
     OpenCourse* const course_;
     PlaySession* const session_;

@@ -29,8 +29,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -98,6 +100,47 @@ void writeFile(const QString& path, qint64 bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.write(QByteArray(int(bytes), 'x')) == bytes);
+}
+// Counts the presses that reach a widget, its children's included.
+class PressCount final : public QObject {
+public:
+    explicit PressCount(QWidget* target) { target->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) ++presses;
+        return false;
+    }
+};
+
+// Counts the releases of the mouse's back button that reach a widget.
+class BackReleases final : public QObject {
+public:
+    explicit BackReleases(QWidget* target) { target->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::BackButton)
+            ++count;
+        return false;
+    }
+};
+
+// Through the window system's way in: a press on target, a pause until the press has
+// reached it (the pane's scroller holds a press back a moment before it hands it on),
+// then a drag upwards that scrolls the pane, and the release.
+void PressPauseDrag(QWidget* target) {
+    QWindow* window = target->window()->windowHandle();
+    const QPoint start = target->mapTo(target->window(), target->rect().center());
+    PressCount count(target);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QTRY_COMPARE(count.presses, 1);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, start - QPoint(0, 15 * step));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 150));
 }
 } // namespace
 
@@ -494,6 +537,72 @@ private Q_SLOTS:
         }
         QVERIFY(win_->deleted.isEmpty());
         QVERIFY(win_->selected.isEmpty()); // a right click opens nothing
+    }
+
+    // A press, a pause and a drag scroll the outline and open nothing: neither the row
+    // nor the segment heading under the pointer, whose press the scroller ends with a
+    // release far away. A click on the same element afterwards does open it.
+    void dragThatScrollsOpensNothing_data() {
+        QTest::addColumn<bool>("heading");
+        QTest::newRow("row") << false;
+        QTest::newRow("segment heading") << true;
+    }
+    void dragThatScrollsOpensNothing() {
+        QFETCH(bool, heading);
+        // Rows, then closed segments of one row each: taller than the pane.
+        QJsonArray data;
+        for (int i = 0; i < 6; ++i)
+            data << Doc::Media(QStringLiteral("Lesson %1").arg(i + 1), 60000);
+        for (int i = 0; i < 20; ++i)
+            data << Doc::Seg(QStringLiteral("Part %1").arg(i + 1))
+                 << Doc::Media(QStringLiteral("Part lesson %1").arg(i + 1), 60000);
+        Open(data);
+        QScrollArea* scroll = Course()->Scroll();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QTRY_VERIFY2(bar->maximum() > 200, qPrintable(QString::number(bar->maximum())));
+        QCOMPARE(bar->value(), 0);
+        WSegment* segment = Course()->Segments().at(3);
+        WContent* row = Course()->Rows().at(5);
+        QWidget* target = heading ? static_cast<QWidget*>(segment->Head()) : row;
+        QVERIFY(scroll->viewport()->rect().contains(
+            target->mapTo(scroll->viewport(), target->rect().center())));
+
+        PressPauseDrag(target);
+        QTRY_VERIFY(bar->value() > 0);
+        QTRY_COMPARE(QScroller::scroller(scroll->viewport())->state(), QScroller::Inactive);
+        QCOMPARE(win_->selected, QList<WContent*>{});
+        QVERIFY(!segment->expanded);
+
+        scroll->ensureWidgetVisible(target);
+        const QPoint centre = target->mapTo(win_.get(), target->rect().center());
+        QTest::mouseClick(win_->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        if (heading)
+            QVERIFY(segment->expanded);
+        else
+            QCOMPARE(win_->selected, QList<WContent*>{row});
+    }
+
+    // The mouse's side buttons belong to the window, which steps the play with them: a
+    // row or a heading under the pointer passes their release on and opens nothing.
+    void sideButtonsPassOn_data() {
+        QTest::addColumn<int>("which"); // 0 media row, 1 text row, 2 segment heading
+        QTest::newRow("media row") << 0;
+        QTest::newRow("text row") << 1;
+        QTest::newRow("segment heading") << 2;
+    }
+    void sideButtonsPassOn() {
+        QFETCH(int, which);
+        Open({Doc::Media("Lesson", 60000), Doc::Text("Reading", 5), Doc::Seg("Part"),
+              Doc::Media("Inside", 60000)});
+        WSegment* segment = Course()->Segments().first();
+        QWidget* target = which == 2 ? static_cast<QWidget*>(segment->Head())
+                                     : static_cast<QWidget*>(Course()->Rows().at(which));
+        BackReleases reached(win_.get());
+        QTest::mouseClick(win_->windowHandle(), Qt::BackButton, Qt::NoModifier,
+                          target->mapTo(win_.get(), target->rect().center()));
+        QCOMPARE(reached.count, 1);
+        QCOMPARE(win_->selected, QList<WContent*>{});
+        QVERIFY(!segment->expanded);
     }
 
     // Holding a media row down (a long touch, or the mouse held still) opens its menu.

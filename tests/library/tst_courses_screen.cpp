@@ -28,11 +28,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -168,6 +172,23 @@ public:
     QList<QByteArray> opened;
     QStringList dbErrors;
     QList<bool> reloads;
+};
+
+// Sees the events that reach a widget, its children's passed on included.
+class EventSpy final : public QObject {
+public:
+    EventSpy(QWidget* target, std::function<void(QEvent*)> seen) : seen_(std::move(seen)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen_(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> seen_;
 };
 
 QString chosenFolder;
@@ -410,6 +431,63 @@ private Q_SLOTS:
         } else {
             QVERIFY(win_->opened.isEmpty());
         }
+    }
+
+    // A press, a pause and a drag scroll the list and open nothing: the scroller ends the
+    // card's press with a release far away. A click on the card afterwards opens it.
+    void dragThatScrollsOpensNothing() {
+        QList<CourseLibrary::Row> rows;
+        for (int n = 1; n <= 14; ++n)
+            rows << Add(n, QStringLiteral("Course %1").arg(n), QStringLiteral("About it."),
+                        1000 - n);
+        QVERIFY(Screen()->Reload());
+        QScrollArea* scroll = Screen()->Scroll();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        QCOMPARE(bar->value(), 0);
+        WCourse* card = Card(QStringLiteral("course 4"));
+        QWindow* window = win_->windowHandle();
+        const QPoint start = card->mapTo(win_.get(), card->rect().center());
+        QVERIFY(scroll->viewport()->rect().contains(
+            card->mapTo(scroll->viewport(), card->rect().center())));
+
+        // Through the window system's way in: press, wait until the scroller hands the
+        // press on to the card, drag upwards, let go.
+        int presses = 0;
+        EventSpy spy(card, [&presses](QEvent* event) {
+            if (event->type() == QEvent::MouseButtonPress) ++presses;
+        });
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        QTRY_COMPARE(presses, 1);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, start - QPoint(0, 15 * step));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 150));
+        QTRY_VERIFY(bar->value() > 0);
+        QTRY_COMPARE(QScroller::scroller(scroll->viewport())->state(), QScroller::Inactive);
+        QVERIFY(win_->opened.isEmpty());
+
+        scroll->ensureWidgetVisible(card);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          card->mapTo(win_.get(), card->rect().center()));
+        QCOMPARE(win_->opened, (QList<QByteArray>{rows[3].lid + rows[3].cid}));
+    }
+
+    // The mouse's side buttons belong to the window, which steps the play with them: a
+    // card under the pointer passes their release on and opens nothing.
+    void sideButtonsPassOn() {
+        Add(1, "Algebra", "", 1000);
+        QVERIFY(Screen()->Reload());
+        WCourse* card = Card("algebra");
+        int reached = 0;
+        EventSpy spy(win_.get(), [&reached](QEvent* event) {
+            if (event->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::ForwardButton)
+                ++reached;
+        });
+        QTest::mouseClick(win_->windowHandle(), Qt::ForwardButton, Qt::NoModifier,
+                          card->mapTo(win_.get(), card->rect().center()));
+        QCOMPARE(reached, 1);
+        QVERIFY(win_->opened.isEmpty());
     }
 
     void menuEntriesInOrder() {

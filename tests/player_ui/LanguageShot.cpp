@@ -8,6 +8,8 @@ void LanguageShot::AddRows() {
     QTest::addColumn<QString>("language");
     QTest::newRow("English") << QStringLiteral("English");
     QTest::newRow("Farsi") << QStringLiteral("Farsi");
+    QTest::newRow("Arabic") << QStringLiteral("Arabic");
+    QTest::newRow("Kurdish") << QStringLiteral("Kurdi");
 }
 
 QString LanguageShot::Folder() {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QUrl>
 #include <QtTest>
 
@@ -31,6 +32,41 @@ ShownItem chaptered() {
                      {QStringLiteral("End"), 300}};
     return item;
 }
+// The part of a one-line label that its text covers, clipped to the label, in in's
+// coordinates: a label aligns its text by the text's own direction.
+QRect Drawn(QLabel* label, const QWidget* in) {
+    label->ensurePolished();
+    const QRect box = label->contentsRect();
+    const int width = label->fontMetrics().horizontalAdvance(label->text());
+    const Qt::Alignment align = QStyle::visualAlignment(
+        label->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
+    const int left = align & Qt::AlignRight     ? box.right() + 1 - width
+                     : align & Qt::AlignHCenter ? box.center().x() - width / 2
+                                                : box.left();
+    const QRect text = QRect(left, box.top(), width, box.height()) & box;
+    return QRect(label->mapTo(in, text.topLeft()), text.size());
+}
+
+// A bar in a host of the language's direction, as an interface of that language would
+// give a widget that does not choose its own. In the narrow bar the title fills its column.
+struct Hosted {
+    Hosted(const QString& language, int width) {
+        area.setLayoutDirection(language == QLatin1String("English") ? Qt::LeftToRight
+                                                                     : Qt::RightToLeft);
+        area.resize(width, 125);
+        foot = new WFoot(&area);
+        foot->setGeometry(0, 0, width, 125);
+        ShownItem item = chaptered();
+        if (width < 400)
+            item.name = QStringLiteral("A lesson whose name is far too long for the bar");
+        foot->SetMedia(item);
+        foot->SetDownloaded(420);
+        foot->SetPosition(250);
+        area.show();
+    }
+    QWidget area;
+    WFoot* foot;
+};
 } // namespace
 
 // Catches the pages the program asks the system browser to open.
@@ -207,6 +243,35 @@ private Q_SLOTS:
         QCOMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://") + host)});
     }
 
+    // The time and the title block keep apart in every language, however wide the bar:
+    // the bar does not mirror, and the title's text never reaches the time's.
+    void timeAndTitleApart_data() { LanguageShot::AddRows(); }
+    void timeAndTitleApart() {
+        QFETCH(QString, language);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
+        for (int width : {800, 330}) {
+            Hosted hosted(language, width);
+            QVERIFY(QTest::qWaitForWindowExposed(&hosted.area));
+            WFoot* foot = hosted.foot;
+            QVERIFY(foot->ChapterLabel()->isVisible());
+            QVERIFY(foot->Time()->fontMetrics().horizontalAdvance(foot->Time()->text()) <=
+                    foot->Time()->contentsRect().width());
+            const QRect time = Drawn(foot->Time(), foot);
+            for (QLabel* label : {foot->Title(), foot->ChapterLabel()}) {
+                const QRect text = Drawn(label, foot);
+                QVERIFY2(time.right() + 10 <= text.left(),
+                         qPrintable(QStringLiteral("%1 px: time %2-%3, %4 %5-%6")
+                                        .arg(width)
+                                        .arg(time.left())
+                                        .arg(time.right())
+                                        .arg(label->text())
+                                        .arg(text.left())
+                                        .arg(text.right())));
+            }
+        }
+    }
+
     // Pictures to look at, when asked for with ORV_SHOT_DIR: the foot bar with a played
     // part, chapter gaps and the downloaded mark, in each language's interface.
     void looks_data() { LanguageShot::AddRows(); }
@@ -215,17 +280,12 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const LanguageShot shot(language);
         QVERIFY(shot.Loaded());
-        QWidget area;
-        area.resize(800, 125);
-        auto* foot = new WFoot(&area);
-        foot->setGeometry(0, 0, 800, 125);
-        foot->SetMedia(chaptered());
-        foot->SetDownloaded(420);
-        foot->SetPosition(250);
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QTest::qWait(200);
-        QVERIFY(area.grab().save(shot.Path(QStringLiteral("foot"))));
+        for (int width : {800, 330}) {
+            Hosted hosted(language, width);
+            QVERIFY(QTest::qWaitForWindowExposed(&hosted.area));
+            QTest::qWait(200);
+            QVERIFY(hosted.area.grab().save(shot.Path(QStringLiteral("foot-%1").arg(width))));
+        }
     }
 };
 

@@ -415,6 +415,41 @@ private Q_SLOTS:
         QCOMPARE(config_->pcache, dragged);
     }
 
+    // The wheel has no release: each turn stores the value the label then shows; a turn
+    // at the end of the range changes nothing and stores nothing.
+    void bufferWheelStores_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("up") << 20 << 120 << true;
+        QTest::newRow("down") << 20 << -120 << true;
+        QTest::newRow("down at the bottom") << 1 << -120 << false;
+    }
+    void bufferWheelStores() {
+        QFETCH(int, stored);
+        QFETCH(int, delta);
+        QFETCH(bool, moves);
+        Build({{"pcache", QString::number(stored)}});
+        auto* slider = qobject_cast<WSlider*>(Screen()->Control("pcache"));
+        QVERIFY(slider);
+        Forget("pcache");
+        Show(slider);
+        const QPoint at(slider->width() / 2, slider->height() / 2);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+        const int shown = slider->value();
+        QCOMPARE(Screen()->BufferLabel()->text(), QString("Buffer %1MB").arg(shown));
+        if (!moves) {
+            QCOMPARE(shown, stored);
+            QCOMPARE(StoredValue("pcache"), QString("(none)"));
+            return;
+        }
+        QVERIFY(delta > 0 ? shown > stored : shown < stored);
+        QCOMPARE(StoredValue("pcache"), QString::number(shown));
+        QCOMPARE(config_->pcache, shown);
+    }
+
     // The sinks of the sound server, after the system default, and the stored one chosen.
     void deviceList_data() {
         QTest::addColumn<QString>("stored");

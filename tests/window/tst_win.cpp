@@ -2,6 +2,7 @@
 // null sink under a private X server, and the desktop's services are small peers on a
 // private session bus.
 #include "BuildProfile.h"
+#include "LanguageShot.h"
 #include "Rig.h"
 #include "app/Config.h"
 #include "app/Database.h"
@@ -14,6 +15,7 @@
 #include "library/SCourses.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
+#include "media/FileFetcher.h"
 #include "media/MVideo.h"
 #include "media/MVideoC.h"
 #include "media/MVideoG.h"
@@ -26,6 +28,7 @@
 #include "player_ui/WHead.h"
 #include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
+#include "player_ui/WPane.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
 #include "root/Root.h"
@@ -44,10 +47,16 @@
 #include <QDBusVariant>
 #include <QLabel>
 #include <QLayout>
+#include <QMutex>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <QWaitCondition>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +79,54 @@ public Q_SLOTS:
 
 private:
     uint next_ = 1;
+};
+
+// The engine's fetcher for files already whole, with a gate. While the gate is shut, the
+// engine's thread stops at its next look at how much of the file is there and waits:
+// whatever it was asked meanwhile, it takes up only once the gate opens.
+class GatedFetcher final : public MediaFetcher {
+public:
+    bool Start(QFile& file, const QString& name, qint64 size, int hostMask) override {
+        return inner_.Start(file, name, size, hostMask);
+    }
+    bool HeaderReady() const override { return inner_.HeaderReady(); }
+    bool Active() const override { return inner_.Active(); }
+    void Finish() override { inner_.Finish(); }
+    void SetBase(const QString& base) override { inner_.SetBase(base); }
+    qint64 Present() const override {
+        QMutexLocker locker(&mutex_);
+        while (shut_) {
+            waiting_ = true;
+            opened_.wait(&mutex_);
+        }
+        waiting_ = false;
+        return inner_.Present();
+    }
+    int Error() const override { return inner_.Error(); }
+    QString StatusText() const override { return inner_.StatusText(); }
+    QMutex& FileLock() override { return inner_.FileLock(); }
+
+    void Shut() {
+        QMutexLocker locker(&mutex_);
+        shut_ = true;
+    }
+    void Open() {
+        QMutexLocker locker(&mutex_);
+        shut_ = false;
+        opened_.wakeAll();
+    }
+    // The engine's thread waits at the gate.
+    bool Waiting() const {
+        QMutexLocker locker(&mutex_);
+        return waiting_;
+    }
+
+private:
+    FileFetcher inner_;
+    mutable QMutex mutex_;
+    mutable QWaitCondition opened_;
+    bool shut_ = false;
+    mutable bool waiting_ = false;
 };
 
 class WinPlayTest final : public QObject {
@@ -352,10 +409,12 @@ private Q_SLOTS:
                                               << "gain" << 49;
         QTest::newRow("sideways tilt changes nothing") << "tilt"
                                                        << "gain" << 50;
-        QTest::newRow("back button: 10 s back") << "back"
-                                                << "second" << 5;
-        QTest::newRow("forward button: 10 s on") << "forward"
-                                                 << "second" << 25;
+        QTest::newRow("back button over the picture: 10 s back") << "back"
+                                                                 << "second" << 5;
+        QTest::newRow("forward button over the picture: 10 s on") << "forward"
+                                                                  << "second" << 25;
+        QTest::newRow("back button over the sidebar: 10 s back") << "back side"
+                                                                 << "second" << 5;
         QTest::newRow("left drag moves the window") << "drag"
                                                     << "moved" << 1;
     }
@@ -389,10 +448,19 @@ private Q_SLOTS:
             wheel(QPoint(0, -120));
         } else if (action == QLatin1String("tilt")) {
             wheel(QPoint(120, 0));
-        } else if (action == QLatin1String("back")) {
-            QTest::mouseClick(&win, Qt::BackButton, Qt::NoModifier, at);
-        } else if (action == QLatin1String("forward")) {
-            QTest::mouseClick(&win, Qt::ForwardButton, Qt::NoModifier, at);
+        } else if (action.startsWith(QLatin1String("back")) || action == QLatin1String("forward")) {
+            // Through the window system's way in: the click lands on the widget under the
+            // pointer and goes up from there, as the learner's does.
+            QWidget* under = action == QLatin1String("back side")
+                                 ? static_cast<QWidget*>(win.Side())
+                                 : main->Surface()->Widget();
+            const QPoint point = under->mapTo(&win, under->rect().center());
+            QWidget* hit = win.childAt(point);
+            QVERIFY(hit == under || under->isAncestorOf(hit));
+            QTest::mouseClick(win.windowHandle(),
+                              action == QLatin1String("forward") ? Qt::ForwardButton
+                                                                 : Qt::BackButton,
+                              Qt::NoModifier, point);
         } else if (action == QLatin1String("drag")) {
             // The pointer's global position drives the drag.
             const QPoint global = main->mapToGlobal(at);
@@ -526,6 +594,93 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
+    // The courses, downloads and settings screens place their header buttons alike: the
+    // title on the leading side, the buttons side by side at the trailing end of the row,
+    // which is the same place on every screen; mirrored in a right-to-left interface.
+    void screenHeadersAlike_data() {
+        QTest::addColumn<bool>("ltr");
+        QTest::newRow("left to right") << true;
+        QTest::newRow("right to left") << false;
+    }
+    void screenHeadersAlike() {
+        QFETCH(bool, ltr);
+        config_->ltr = ltr;
+        Root root;
+        config_->ltr = true;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WSide* side = win.Side();
+        const QList<QPair<WPane*, std::function<void()>>> screens{
+            {side->Courses(), [side] { side->ShowCourses(); }},
+            {side->Downloads(), [side] { side->ShowDownloads(); }},
+            {side->Settings(), [side] { side->ShowSettings(); }}};
+        int end = -1; // the buttons' trailing edge, in the sidebar
+        for (const auto& screen : screens) {
+            screen.second();
+            WPane* pane = screen.first;
+            QTRY_VERIFY(pane->isVisible());
+            QWidget* row = pane->Title()->parentWidget();
+            row->layout()->activate();
+            QList<QWidget*> buttons;
+            for (BButton* b : row->findChildren<BButton*>(QString(), Qt::FindDirectChildrenOnly))
+                if (b != pane->BackButton() && b->isVisible()) buttons << b;
+            QVERIFY(!buttons.isEmpty());
+            std::sort(buttons.begin(), buttons.end(), [ltr](QWidget* a, QWidget* b) {
+                return ltr ? a->x() < b->x() : a->x() > b->x();
+            });
+            const QString name = pane->metaObject()->className();
+            for (int i = 1; i < buttons.size(); ++i) {
+                const QRect before = buttons[i - 1]->geometry();
+                const QRect here = buttons[i]->geometry();
+                QVERIFY2(ltr ? here.left() == before.right() + 1
+                             : here.right() == before.left() - 1,
+                         qPrintable(name));
+            }
+            const QRect last = buttons.last()->geometry();
+            const QRect first = buttons.first()->geometry();
+            const QRect title = pane->Title()->geometry();
+            QCOMPARE(ltr ? last.right() : last.left(),
+                     ltr ? row->contentsRect().right() : row->contentsRect().left());
+            QVERIFY2(ltr ? title.right() < first.left() : title.left() > first.right(),
+                     qPrintable(name));
+            const int edge = row->mapTo(side, ltr ? last.topRight() : last.topLeft()).x();
+            if (end < 0) end = edge;
+            QCOMPARE(edge, end);
+        }
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // Pictures to look at, when asked for with ORV_SHOT_DIR: the sidebar's courses,
+    // downloads and settings screens, their headers side by side, in each language.
+    void headersLook_data() { LanguageShot::AddRows(); }
+    void headersLook() {
+        if (LanguageShot::Folder().isEmpty()) QSKIP("ORV_SHOT_DIR not set");
+        QFETCH(QString, language);
+        const LanguageShot shot(language);
+        QVERIFY(shot.Loaded());
+        config_->ltr = language == QLatin1String("English");
+        Root root;
+        config_->ltr = true;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        WSide* side = win.Side();
+        QImage sheet(side->width() * 3, 80, QImage::Format_ARGB32);
+        QPainter painter(&sheet);
+        int x = 0;
+        for (const std::function<void()>& show :
+             {std::function<void()>([side] { side->ShowCourses(); }),
+              std::function<void()>([side] { side->ShowDownloads(); }),
+              std::function<void()>([side] { side->ShowSettings(); })}) {
+            show();
+            QTest::qWait(200);
+            painter.drawPixmap(x, 0, side->grab(QRect(0, 0, side->width(), 80)));
+            x += side->width();
+        }
+        painter.end();
+        QVERIFY(sheet.save(shot.Path(QStringLiteral("headers"))));
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
     // A click on the seek bar jumps there; the bar then follows the play.
     void seekBarClickJumps() {
         Root root;
@@ -542,6 +697,55 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 20000);
         QVERIFY2(qAbs(seeks.first() - 30) <= 1, qPrintable(QString::number(seeks.first())));
         QTRY_VERIFY(bar->value() >= seeks.first());
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // A drag of the seek bar ends where it was let go, also when the engine dropped the
+    // bar's last seek because the one before was still under way: the engine's thread is
+    // held at its fetcher's gate for the drag, so the press's seek waits and the move's
+    // is dropped.
+    void seekBarDragEndsWhereReleased() {
+        auto gated = std::make_unique<GatedFetcher>();
+        GatedFetcher* gate = gated.get();
+        Root root(std::move(gated));
+        // Whatever fails, the engine's thread must get past the gate to stop.
+        const auto open = qScopeGuard([gate] { gate->Open(); });
+        Win& win = root.Window();
+        QVERIFY(StartVideo(root));
+        WSlider* bar = win.Main()->Foot()->SeekBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->Downloaded() >= 1.0, 20000);
+        // Paused, the bars stay up.
+        QTest::keyClick(&win, Qt::Key_Space);
+        QVERIFY(!root.Session().Playing());
+        gate->Shut();
+        // Back to the start: the engine reads there, and stops at the gate.
+        QTest::keyClick(&win, Qt::Key_Home);
+        QTRY_VERIFY_WITH_TIMEOUT(gate->Waiting(), 20000);
+        QList<int> seeks;
+        connect((&root.Engine()), &Decoder::Playing, &win, [&seeks](int s, bool afterSeek) {
+            if (afterSeek) seeks << s;
+        });
+        QVERIFY(win.Main()->Foot()->isVisible());
+
+        const int y = bar->height() / 2;
+        auto at = [&](int x) { return bar->mapTo(&win, QPoint(x, y)); };
+        QTest::mousePress(win.windowHandle(), Qt::LeftButton, Qt::NoModifier, at(bar->width() / 4));
+        QVERIFY(bar->isSliderDown());
+        const int pressed = bar->value();
+        QTest::mouseMove(win.windowHandle(), at(bar->width() / 2));
+        QTest::mouseMove(win.windowHandle(), at(bar->width() * 3 / 4));
+        const int released = bar->value();
+        QTest::mouseRelease(win.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                            at(bar->width() * 3 / 4));
+        QVERIFY(!bar->isSliderDown());
+        QVERIFY2(released >= pressed + 15,
+                 qPrintable(QStringLiteral("%1 %2").arg(pressed).arg(released)));
+        gate->Open();
+        // A key picture next to the place let go.
+        QTRY_VERIFY2_WITH_TIMEOUT(std::any_of(seeks.cbegin(), seeks.cend(),
+                                              [&](int s) { return qAbs(s - released) <= 1; }),
+                                  qPrintable(QStringLiteral("landed at %1").arg(Joined(seeks))),
+                                  20000);
         root.Course().Stop(PlaySession::Why::Close);
     }
 
@@ -730,6 +934,13 @@ private:
         if (!QTest::qWaitForWindowExposed(&other)) return false;
         other.activateWindow();
         return Rig::WaitFor([&] { return other.isActiveWindow(); }, 10000);
+    }
+
+    static QString Joined(const QList<int>& values) {
+        QStringList texts;
+        for (int v : values)
+            texts << QString::number(v);
+        return texts.join(QLatin1Char(' '));
     }
 
     static QList<WDialog*> Dialogs(Win& win) {
