@@ -187,7 +187,11 @@ QString CourseHtml::Label(const QString& html, const QString& imageFolder) {
         cursor.setCharFormat(format);
     }
     DropBackgroundPictures(&doc);
-    const QString out = QTextDocumentFragment(&doc).toHtml();
+    QString out = QTextDocumentFragment(&doc).toHtml();
+    // The fragment's markers are comments, but one at the start of a paragraph makes the
+    // toolkit's reader drop that paragraph's line height.
+    out.remove(QStringLiteral("<!--StartFragment-->"));
+    out.remove(QStringLiteral("<!--EndFragment-->"));
 
     // Read back as the label will read it: anything the label would load that is not one of
     // the pictures allowed above leaves plain text only.
