@@ -18,7 +18,7 @@ constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
 #endif
 
-// "C:/" and "c:\": an absolute path on Windows, which the image folder's own path is there.
+// "C:/...": an absolute path on Windows, as the image folder's own path is there.
 bool DrivePath(const QString& src) {
     return src.size() >= 3 && src.at(0).isLetter() && src.at(0).unicode() < 0x80 &&
            src.at(1) == QLatin1Char(':') && (src.at(2) == QLatin1Char('/'));
@@ -49,7 +49,7 @@ QString Confine(const QString& given, const QString& folder, const QString& src)
     return canonical;
 }
 
-// Every format property that names something to load, other than a picture's name.
+// Takes out every background picture's address: a label would load it by itself.
 void DropBackgroundPictures(QTextDocument* doc) {
     const int property = QTextFormat::BackgroundImageUrl;
     QTextCursor cursor(doc);
