@@ -1,12 +1,11 @@
 #include "course/MText.h"
 
+#include "course/CourseHtml.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScroller>
@@ -35,31 +34,16 @@ QTextBlockFormat PictureParagraph() {
     return format;
 }
 
-// The picture a document holds for format, through its resources (so through loadResource);
-// null when there is none.
+// The picture format names, by the document's rule; null when there is none. The name as
+// written, not as an address: a folder whose path holds '#' or '?' is no address.
 QImage Picture(QTextDocument* doc, const QTextFormat& format) {
-    const QVariant data =
-        doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-    switch (data.userType()) {
-    case QMetaType::QImage:
-        return data.value<QImage>();
-    case QMetaType::QPixmap:
-        return data.value<QPixmap>().toImage();
-    case QMetaType::QByteArray:
-        return QImage::fromData(data.toByteArray());
-    default:
-        return QImage();
-    }
+    auto* html = qobject_cast<CourseHtml*>(doc);
+    return html ? html->Image(format.toImageFormat().name()) : QImage();
 }
-
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
-#endif
 } // namespace
 
-MText::MText(QWidget* parent) : QTextBrowser(parent) {
+MText::MText(QWidget* parent) : QTextBrowser(parent), doc_(new CourseHtml(this)) {
+    setDocument(doc_);
     setFrameShape(QFrame::NoFrame);
     setLayoutDirection(Qt::RightToLeft);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -88,7 +72,7 @@ MText::MText(QWidget* parent) : QTextBrowser(parent) {
 }
 
 void MText::SetImageFolder(const QString& folder) {
-    folder_ = QFileInfo(folder).canonicalFilePath();
+    doc_->SetImageFolder(folder);
 }
 
 void MText::Show(const QString& name, const QString& body) {
@@ -149,7 +133,7 @@ void MText::SizePictures() {
         if (!format.isValid()) continue;
         int natural = format.intProperty(kNaturalWidth);
         if (natural == 0) {
-            const QString path = LocalPicture(QUrl(format.name()));
+            const QString path = doc_->Picture(format.name());
             const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
             natural = size.isValid() ? size.width() : -1;
             format.setProperty(kNaturalWidth, natural);
@@ -166,15 +150,7 @@ void MText::resizeEvent(QResizeEvent* event) {
 }
 
 QVariant MText::loadResource(int type, const QUrl& name) {
-    // An empty but non-null answer: the document then stops looking, so neither its own
-    // file fallback nor its data: decoding gets a chance at the server's addresses.
-    const QVariant nothing(QByteArray(""));
-    if (type != QTextDocument::ImageResource) return nothing;
-    const QString path = LocalPicture(name);
-    if (path.isEmpty()) return nothing;
-    QImage picture(path);
-    if (picture.isNull()) return nothing;
-    return picture;
+    return doc_->loadResource(type, name);
 }
 
 QSizeF MText::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) {
@@ -206,27 +182,6 @@ void MText::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc
     painter->setRenderHint(QPainter::SmoothPixmapTransform, rect.size() != natural);
     painter->drawImage(rect, picture);
     painter->restore();
-}
-
-QString MText::LocalPicture(const QUrl& url) const {
-    if (folder_.isEmpty()) return QString();
-    QString path;
-    const QString scheme = url.scheme();
-    if (scheme.isEmpty())
-        path = url.path();
-    else if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
-        path = url.toLocalFile();
-    else if (scheme.size() == 1) // a drive letter, as the image folder's path has on Windows
-        path = scheme + QLatin1Char(':') + url.path();
-    else
-        return QString(); // the network and every other scheme
-    if (path.isEmpty()) return QString();
-    // Resolved for real, so ".." and symbolic links cannot lead out of the folder.
-    const QFileInfo file(QDir(folder_).filePath(path));
-    const QString canonical = file.canonicalFilePath();
-    if (canonical.isEmpty() || !QFileInfo(canonical).isFile()) return QString();
-    if (!canonical.startsWith(folder_ + QLatin1Char('/'), kPathCase)) return QString();
-    return canonical;
 }
 
 void MText::OpenLink(const QUrl& url) {

@@ -3,12 +3,14 @@
 #include <QTextObjectInterface>
 #include <QVector>
 
+class CourseHtml;
 class QResizeEvent;
 
 // The reader for text and downloads items over the video area: the item's name as a
 // centred heading over its HTML body, pictures in their own centred paragraphs and never
-// wider than the reader. The body comes from the course server, so the reader reads
-// pictures from the course's image folder only and hands only web links to the browser.
+// wider than the reader. The body comes from the course server: its document is a
+// CourseHtml, which reads pictures from the course's image folder only, and the reader
+// hands only web links to the browser.
 class MText final : public QTextBrowser, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -21,7 +23,8 @@ public:
     // paths already pointing into the image folder.
     void Show(const QString& name, const QString& body);
 
-    // Pictures inside the image folder; nothing else, of any kind.
+    CourseHtml* Document() const { return doc_; }
+    // The document's answer: the reader itself reads nothing.
     QVariant loadResource(int type, const QUrl& name) override;
 
     // The document's pictures are sized and drawn here rather than by the toolkit's own
@@ -36,10 +39,7 @@ protected:
 private:
     void SizePictures();
     void OpenLink(const QUrl& url);
-    // The canonical path of the picture url refers to, or empty when it is not a file
-    // inside the image folder.
-    QString LocalPicture(const QUrl& url) const;
 
-    QString folder_;        // canonical; empty when unset or missing
+    CourseHtml* doc_;
     QVector<int> pictures_; // document positions of the current body's pictures
 };

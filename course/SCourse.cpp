@@ -29,9 +29,10 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const O
     listLayout_->setSpacing(0);
     listLayout_->setContentsMargins(0, 0, 0, 10);
 
+    const QString images = folder_ + QStringLiteral("/data");
     segments_.reserve(outline_.segments.size());
     for (const Outline::Segment& s : outline_.segments)
-        segments_.append(new WSegment(s.name, s.desc, list_));
+        segments_.append(new WSegment(s.name, s.desc, images, list_));
 
     // Items come in outline order, so a prerequisite exam's row exists before the rows
     // it closes.
@@ -55,6 +56,7 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const O
             break;
         }
         Q_ASSERT(row);
+        row->SetImageFolder(images);
         row->SetIndex(rows_.size());
         connect(row, &WContent::Asked, this, &SCourse::Selected);
         if (auto* media = qobject_cast<WMedia*>(row)) {

@@ -4,13 +4,13 @@
 #include "app/Config.h"
 #include "app/IconTable.h"
 #include "app/TitleMetrics.h"
+#include "course/CourseHtml.h"
 #include "course/WExam.h"
 #include "course/WSegment.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 WContent::WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
@@ -41,7 +41,7 @@ void WContent::Build() {
     nameLabel_->setText(TitleMetrics::Get().elidedText(mark + QString::number(item.number) +
                                                            QStringLiteral(". ") + item.name,
                                                        Qt::ElideRight, 2300));
-    nameLabel_->setToolTip(item.name);
+    nameLabel_->setToolTip(CourseHtml::PlainTip(item.name));
     row->addWidget(nameLabel_);
     row->addStretch();
 
@@ -57,7 +57,7 @@ void WContent::Build() {
     layout->addWidget(strip);
 
     if (HasText(item.desc)) {
-        descLabel_ = DescriptionLabel(item.desc, mark, this);
+        descLabel_ = DescriptionLabel(item.desc, mark, imageFolder_, this);
         descLabel_->setContentsMargins(0, 5, 0, 0);
         descLabel_->setVisible(current_);
         layout->addWidget(descLabel_);
@@ -89,20 +89,19 @@ QChar WContent::DirectionMark() {
 }
 
 bool WContent::HasText(const QString& html) {
-    if (html.isEmpty()) return false;
-    const QString plain = QTextDocumentFragment::fromHtml(html).toPlainText();
-    for (const QChar c : plain)
-        if (!c.isSpace()) return true;
-    return false;
+    return CourseHtml::HasText(html);
 }
 
-QLabel* WContent::DescriptionLabel(const QString& html, const QString& mark, QWidget* parent) {
+QLabel* WContent::DescriptionLabel(const QString& html, const QString& mark,
+                                   const QString& imageFolder, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("desc"));
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<style>a {color: ") + QLatin1String(Profile::MarkColor) +
-                   QStringLiteral("}</style><div style='line-height: 1.1;'>") + mark + html +
-                   QStringLiteral("</div>"));
+    label->setText(
+        CourseHtml::Label(QStringLiteral("<style>a {color: ") + QLatin1String(Profile::MarkColor) +
+                              QStringLiteral("}</style><div style='line-height: 1.1;'>") + mark +
+                              html + QStringLiteral("</div>"),
+                          imageFolder));
     label->setWordWrap(true);
     // Descriptions are HTML from the course server: the label opens nothing by itself and
     // takes no clicks, so a click on it reaches the row like a click anywhere else.

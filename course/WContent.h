@@ -52,8 +52,13 @@ public:
     static QChar DirectionMark();
     // Whether HTML shows any text once its markup and white space are gone.
     static bool HasText(const QString& html);
-    // A description label ("desc"): links in the mark colour, mark before the text.
-    static QLabel* DescriptionLabel(const QString& html, const QString& mark, QWidget* parent);
+    // A description label ("desc"): links in the mark colour, mark before the text, pictures
+    // only from imageFolder.
+    static QLabel* DescriptionLabel(const QString& html, const QString& mark,
+                                    const QString& imageFolder, QWidget* parent);
+    // Where the description's pictures may come from: the course's image folder. Set before
+    // the row is built.
+    void SetImageFolder(const QString& folder) { imageFolder_ = folder; }
 
 Q_SIGNALS:
     // The learner asked to open the item.
@@ -73,6 +78,7 @@ protected:
 
 private:
     const Outline::Item item_;
+    QString imageFolder_;
     WExam* const prerequisite_;
     WSegment* const segment_;
     bool built_ = false;

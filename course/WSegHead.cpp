@@ -3,6 +3,7 @@
 #include "BuildProfile.h"
 #include "app/IconTable.h"
 #include "app/TitleMetrics.h"
+#include "course/CourseHtml.h"
 #include "course/WSegment.h"
 
 #include <QGraphicsOpacityEffect>
@@ -22,7 +23,7 @@ WSegHead::WSegHead(WSegment* segment, const QString& name) : QWidget(segment), s
     // Names come from the course server: markup in them shows as written.
     name_->setTextFormat(Qt::PlainText);
     name_->setText(TitleMetrics::Get().elidedText(name, Qt::ElideRight, 2300));
-    name_->setToolTip(name);
+    name_->setToolTip(CourseHtml::PlainTip(name));
     row->addWidget(name_);
     row->addStretch();
 

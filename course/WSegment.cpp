@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-WSegment::WSegment(const QString& name, const QString& desc, QWidget* parent)
+WSegment::WSegment(const QString& name, const QString& desc, const QString& imageFolder,
+                   QWidget* parent)
     : WSearch(parent), name(name), desc(desc) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -19,7 +20,7 @@ WSegment::WSegment(const QString& name, const QString& desc, QWidget* parent)
     rowsLayout_->setContentsMargins(0, 7, 0, 7);
     rowsLayout_->setSpacing(0);
     if (WContent::HasText(desc)) {
-        descLabel_ = WContent::DescriptionLabel(desc, QString(), rows_);
+        descLabel_ = WContent::DescriptionLabel(desc, QString(), imageFolder, rows_);
         descLabel_->setContentsMargins(15, 0, 15, 7);
         rowsLayout_->addWidget(descLabel_);
     }

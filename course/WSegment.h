@@ -11,7 +11,9 @@ class WSegHead;
 class WSegment final : public WSearch {
     Q_OBJECT
 public:
-    WSegment(const QString& name, const QString& desc, QWidget* parent = nullptr);
+    // imageFolder: where the description's pictures may come from.
+    WSegment(const QString& name, const QString& desc, const QString& imageFolder,
+             QWidget* parent = nullptr);
 
     // Appends a row to the segment's row container.
     void Add(WContent* row);

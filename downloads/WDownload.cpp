@@ -1,5 +1,6 @@
 #include "downloads/WDownload.h"
 
+#include "course/CourseHtml.h"
 #include "downloads/SDownloader.h"
 #include "overlays/WLoad.h"
 #include "player_ui/BButton.h"
@@ -33,7 +34,7 @@ WDownload::WDownload(const DownloadQueue::Row& row, QWidget* parent) : QWidget(p
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);
     name_->setText(name_->fontMetrics().elidedText(row.name, Qt::ElideRight, kNameWidth));
-    name_->setToolTip(row.name.toHtmlEscaped());
+    name_->setToolTip(CourseHtml::PlainTip(row.name));
     layout->addWidget(name_);
     layout->addStretch();
 

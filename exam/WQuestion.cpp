@@ -1,7 +1,9 @@
 #include "exam/WQuestion.h"
 
+#include "course/CourseHtml.h"
 #include "course/CourseJson.h"
 #include "exam/LImage.h"
+#include "session/CourseServer.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -23,16 +25,28 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(15);
 
-    auto* text = new QLabel(
-        QStringLiteral("<div>") + QChar(0x200F) + QString::number(number) + QStringLiteral(". ") +
-            CourseJson::Text(question.value(QLatin1String("desc"))) + QStringLiteral("</div>"),
-        this);
+    // The question and its options are the course's HTML: pictures only from the image folder.
+    const QString folder = images.path();
+    auto* text =
+        new QLabel(CourseHtml::Label(QStringLiteral("<div>") + QChar(0x200F) +
+                                         QString::number(number) + QStringLiteral(". ") +
+                                         CourseJson::Text(question.value(QLatin1String("desc"))) +
+                                         QStringLiteral("</div>"),
+                                     folder),
+                   this);
+    text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     layout->addWidget(text);
 
     if (question.contains(QLatin1String("img"))) {
-        // A picture that cannot be read leaves the label empty.
-        QPixmap picture(images.filePath(CourseJson::Text(question.value(QLatin1String("img")))));
+        // A picture that cannot be read leaves the label empty. The name is held to the
+        // picture fetcher's rule (a plain file name) and then to the folder, by its real path.
+        const QString name = CourseJson::Text(question.value(QLatin1String("img")));
+        QPixmap picture;
+        if (CourseServer::SafeName(folder, name)) {
+            const QString path = CourseHtml::Picture(folder, name);
+            if (!path.isEmpty()) picture = QPixmap(path);
+        }
         auto* image = new LImage(picture, this);
         image->setObjectName(QStringLiteral("image"));
         layout->addWidget(image, 0, Qt::AlignCenter);
@@ -62,9 +76,12 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
         auto* button = new QRadioButton(row);
         button->setFixedWidth(20);
         group_->addButton(button, k);
-        auto* label = new QLabel(QStringLiteral("<div>") + QChar(0x200F) +
-                                     CourseJson::Text(options.at(k)) + QStringLiteral("</div>"),
+        auto* label = new QLabel(CourseHtml::Label(QStringLiteral("<div>") + QChar(0x200F) +
+                                                       CourseJson::Text(options.at(k)) +
+                                                       QStringLiteral("</div>"),
+                                                   folder),
                                  row);
+        label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         if (k == 0) label->setObjectName(QStringLiteral("answer"));
         line->addWidget(button);

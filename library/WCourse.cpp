@@ -4,6 +4,7 @@
 #include "app/Config.h"
 #include "app/TitleMetrics.h"
 #include "app/WDialog.h"
+#include "course/CourseHtml.h"
 #include "course/CourseJson.h"
 #include "course/WAction.h"
 
@@ -53,15 +54,17 @@ WCourse::WCourse(const CourseLibrary::Row& row, QWidget* parent)
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setTextFormat(Qt::PlainText);
     nameLabel_->setText(mark + TitleMetrics::Get().elidedText(name, Qt::ElideRight, 2300));
-    nameLabel_->setToolTip(name_);
+    nameLabel_->setToolTip(CourseHtml::PlainTip(name_));
     layout->addWidget(nameLabel_);
 
-    // The description is the publisher's markup, shown as it is but never followed.
+    // The description is the publisher's markup, shown as it is but never followed; its
+    // pictures come from the course's image folder only.
     descLabel_ = new QLabel(this);
     descLabel_->setObjectName(QStringLiteral("desc"));
     descLabel_->setTextFormat(Qt::RichText);
-    descLabel_->setText(QStringLiteral("<div style='line-height: 1.1;'>") + mark + desc +
-                        QStringLiteral("</div>"));
+    descLabel_->setText(CourseHtml::Label(QStringLiteral("<div style='line-height: 1.1;'>") + mark +
+                                              desc + QStringLiteral("</div>"),
+                                          path_ + QStringLiteral("/data")));
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
     descLabel_->setOpenExternalLinks(false);
     descLabel_->setContentsMargins(0, 0, 0, 0);

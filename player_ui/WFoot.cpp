@@ -41,10 +41,13 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent) {
     auto* names = new QVBoxLayout;
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(0);
+    // The item's and chapter's names come from the course server: shown as written.
     title_ = new QLabel(this);
+    title_->setTextFormat(Qt::PlainText);
     title_->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold"));
     names->addWidget(title_);
     chapter_ = new QLabel(this);
+    chapter_->setTextFormat(Qt::PlainText);
     chapter_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold"));
     chapter_->hide();
     names->addWidget(chapter_);

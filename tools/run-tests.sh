@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Runs every test of the build in $1 (default build/) and ends with ctest's summary.
-# Before ctest, a short fuzz pass over the velq reader (see fuzz_pass).
+# Before ctest, a short fuzz pass over the velq reader and the course document (see fuzz_pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
 
-# Fuzzes the velq reader and byte source for ORV_FUZZ_SECONDS (default 75) with libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer, built with clang-14 in build-fuzz/.
-# A finding is written to tests/fuzz/regressions/, where ctest replays it from then on,
-# and fails this run.
+# Fuzzes the velq reader and byte source, then the course document (its texts, outline,
+# HTML and picture names), with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer,
+# built with clang-14 in build-fuzz/. The two share ORV_FUZZ_SECONDS (default 75): three
+# fifths to the reader, the rest to the document. A finding is written to the target's
+# regressions folder (tests/fuzz/regressions/, tests/fuzz/course-regressions/), where ctest
+# replays it from then on, and fails this run.
 fuzz_pass() {
     local dir=build-fuzz seconds="${ORV_FUZZ_SECONDS:-75}"
-    echo "== fuzz pass: velq reader, ${seconds} s =="
+    local velq_seconds=$((seconds * 3 / 5))
+    local course_seconds=$((seconds - velq_seconds))
+    echo "== fuzz pass: velq reader ${velq_seconds} s, course document ${course_seconds} s =="
     mkdir -p "$dir"
     if ! CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DORV_FUZZ=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$dir/configure.log" 2>&1 ||
-        ! cmake --build "$dir" --target velq_fuzz -j "$(nproc)" >"$dir/build.log" 2>&1; then
-        echo "fuzz pass: cannot build velq_fuzz (see $dir/configure.log, $dir/build.log)"
+        ! cmake --build "$dir" --target velq_fuzz course_fuzz -j "$(nproc)" >"$dir/build.log" 2>&1; then
+        echo "fuzz pass: cannot build velq_fuzz and course_fuzz (see $dir/configure.log, $dir/build.log)"
         tail -n 20 "$dir/build.log" 2>/dev/null || true
         return 1
     fi
@@ -25,20 +29,38 @@ fuzz_pass() {
         echo "fuzz pass: cannot make the seed corpus (see $dir/seeds.log)"
         return 1
     fi
-    mkdir -p "$dir/corpus"
+    mkdir -p "$dir/corpus" "$dir/course-corpus"
+    local status=0
+    fuzz_one velq "$velq_seconds" 1000000 tests/fuzz/regressions/ \
+        "$dir/corpus" "$dir/seeds" tests/fuzz/seeds tests/fuzz/regressions || status=1
+    # The toolkit's font library keeps its caches to the end of the process: not leaks.
+    (
+        # No leak search here: the toolkit's JSON reader leaks the first value of a key
+        # written twice when it is an array or object, and its stacks end inside the
+        # toolkit, where they cannot be told from the program's own.
+        export ASAN_OPTIONS="detect_leaks=0"
+        fuzz_one course "$course_seconds" 65536 tests/fuzz/course-regressions/ \
+            "$dir/course-corpus" tests/fuzz/course-seeds tests/fuzz/course-regressions
+    ) || status=1
+    return $status
+}
+
+# fuzz_one <target> <seconds> <max_len> <artifact prefix> <corpus folders...>
+fuzz_one() {
+    local name=$1 seconds=$2 max_len=$3 artifacts=$4 dir=build-fuzz
+    shift 4
     local rc=0
-    "$dir/bin/velq_fuzz" -max_total_time="$seconds" -max_len=1000000 -timeout=25 \
-        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix=tests/fuzz/regressions/ \
-        "$dir/corpus" "$dir/seeds" tests/fuzz/seeds tests/fuzz/regressions \
-        >"$dir/fuzz.log" 2>&1 || rc=$?
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done ' "$dir/fuzz.log" || true
-    grep -E 'cov: [0-9]+' "$dir/fuzz.log" | tail -n 1 || true
+    "$dir/bin/${name}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=25 \
+        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$artifacts" \
+        "$@" >"$dir/$name-fuzz.log" 2>&1 || rc=$?
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done ' "$dir/$name-fuzz.log" || true
+    grep -E 'cov: [0-9]+' "$dir/$name-fuzz.log" | tail -n 1 || true
     if [[ $rc -ne 0 ]]; then
-        echo "fuzz pass: FINDING (exit $rc); input saved under tests/fuzz/regressions/:"
-        grep -E 'ERROR|SUMMARY|Test unit written' "$dir/fuzz.log" | head -n 20 || true
+        echo "fuzz pass: $name FINDING (exit $rc); input saved under $artifacts:"
+        grep -E 'ERROR|SUMMARY|Test unit written|course fuzz:' "$dir/$name-fuzz.log" | head -n 20 || true
         return 1
     fi
-    echo "fuzz pass: no findings"
+    echo "fuzz pass: $name, no findings"
 }
 
 fuzz_status=0

@@ -2,6 +2,7 @@
 
 #include "app/WDialog.h"
 #include "course/MText.h"
+#include "course/Outline.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
 #include "downloads/DownloadQueue.h"
@@ -116,7 +117,8 @@ void SessionView::WireCourse() {
     connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
     connect(course_, &OpenCourse::TextWanted, this, [this](int index) {
         const Outline::Item* item = course_->Item(index);
-        text_->Show(item->name, item->body);
+        // The body names its pictures by "/img": the reader reads them in the image folder.
+        text_->Show(item->name, Outline::RewriteImages(item->body, course_->ImageFolder()));
         main_->ShowText();
     });
     connect(course_, &OpenCourse::ExamWanted, this, [this](int index) {

@@ -31,6 +31,9 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -307,7 +310,11 @@ private Q_SLOTS:
         Seg("Part 2")->SetExpanded(true);
         QCOMPARE(row->NameLabel()->text(), shown);
         QCOMPARE(row->NameLabel()->textFormat(), Qt::PlainText);
-        QCOMPARE(row->NameLabel()->toolTip(), name);
+        // The tip shows the name as written (the toolkit takes markup-like tips for HTML).
+        const QString tip = row->NameLabel()->toolTip();
+        QCOMPARE(Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText()
+                                          : tip,
+                 name);
         QCOMPARE(row->TimeLabel() ? row->TimeLabel()->text() : QString(), time);
         QVERIFY(!row->IconLabel()->pixmap(Qt::ReturnByValue).isNull());
         // A name with markup would draw narrower as rich text than as written.
@@ -329,24 +336,37 @@ private Q_SLOTS:
 
     void description_data() {
         QTest::addColumn<QString>("desc");
-        QTest::addColumn<bool>("label");
-        QTest::newRow("none") << "" << false;
-        QTest::newRow("empty paragraph") << "<p></p>" << false;
-        QTest::newRow("only spaces and nbsp") << "<p> &nbsp;\n\t</p>" << false;
-        QTest::newRow("only a line break") << "<div><br/></div>" << false;
-        QTest::newRow("text") << "<p>About this lesson</p>" << true;
-        QTest::newRow("a link") << "<a href='https://example.org/'>more</a>" << true;
+        QTest::addColumn<QString>("shown"); // empty: no label
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("empty paragraph") << "<p></p>"
+                                         << "";
+        QTest::newRow("only spaces and nbsp") << "<p> &nbsp;\n\t</p>"
+                                              << "";
+        QTest::newRow("only a line break") << "<div><br/></div>"
+                                           << "";
+        // The mark stands before the paragraph, in a line of its own.
+        QTest::newRow("text") << "<p>About this lesson</p>"
+                              << "\nAbout this lesson";
+        QTest::newRow("a link") << "<a href='https://example.org/'>more</a>"
+                                << "more";
     }
     void description() {
         QFETCH(QString, desc);
-        QFETCH(bool, label);
+        QFETCH(QString, shown);
         Open({Doc::Media("Lesson", 60000, desc), Doc::Media("Other", 60000)});
         WContent* row = Row("Lesson");
-        QCOMPARE(row->DescLabel() != nullptr, label);
-        if (!label) return;
+        QCOMPARE(row->DescLabel() != nullptr, !shown.isEmpty());
+        if (shown.isEmpty()) return;
         QLabel* d = row->DescLabel();
-        QVERIFY(d->text().contains(QString(lrm) + desc));
-        QVERIFY(d->text().startsWith("<style>a {color: #FF0}</style>"));
+        // What the label shows: the mark, then the text; a link in the mark colour.
+        QTextDocument doc;
+        doc.setHtml(d->text());
+        QCOMPARE(doc.toPlainText(), QString(lrm) + shown);
+        QTextCursor last(&doc);
+        last.movePosition(QTextCursor::End);
+        QCOMPARE(last.charFormat().isAnchor(), desc.contains("<a "));
+        if (desc.contains("<a ")) QCOMPARE(last.charFormat().foreground().color(), QColor("#FF0"));
         QVERIFY(!d->isVisible());
         row->SetCurrent(true);
         QVERIFY(d->isVisible());

@@ -242,9 +242,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("src");
         QTest::addColumn<bool>("loads");
         QTest::newRow("inside the folder") << folder_ + "/a.png" << true;
-        QTest::newRow("inside, as a file address")
-            << QUrl::fromLocalFile(folder_ + "/a.png").toString() << true;
+        QTest::newRow("inside, relative to the folder") << "a.png" << true;
+        QTest::newRow("a file address, even inside")
+            << QUrl::fromLocalFile(folder_ + "/a.png").toString() << false;
         QTest::newRow("a system file") << "/etc/hostname" << false;
+        QTest::newRow("an endless device") << "/dev/zero" << false;
+        QTest::newRow("a network share") << "//host/share/x.png" << false;
         QTest::newRow("a picture outside") << outside_ << false;
         QTest::newRow("outside, as a file address")
             << QUrl::fromLocalFile(outside_).toString() << false;

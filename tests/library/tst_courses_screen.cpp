@@ -32,6 +32,8 @@
 #include <QScroller>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -334,8 +336,15 @@ private Q_SLOTS:
         QCOMPARE(card->NameLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(card->NameLabel()->toolTip(), QString("persian <poetry>"));
         QCOMPARE(card->DescLabel()->objectName(), QString("desc"));
-        QCOMPARE(card->DescLabel()->text(), QString("<div style='line-height: 1.1;'>") + lrm +
-                                                "Hafez &amp; <b>Saadi</b></div>");
+        // What the label shows: the mark and the description, its markup applied, at a line
+        // height of 110 percent.
+        QTextDocument shown;
+        shown.setHtml(card->DescLabel()->text());
+        QCOMPARE(shown.toPlainText(), lrm + QString("Hafez & Saadi"));
+        QTextCursor saadi(&shown);
+        saadi.movePosition(QTextCursor::End);
+        QCOMPARE(saadi.charFormat().fontWeight(), int(QFont::Bold));
+        QCOMPARE(saadi.blockFormat().lineHeight(), 110.0);
         QCOMPARE(card->DescLabel()->textInteractionFlags(), Qt::NoTextInteraction);
         QVERIFY(!card->DescLabel()->openExternalLinks());
         QCOMPARE(card->Description(), QString("hafez &amp; <b>saadi</b>"));
