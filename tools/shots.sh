@@ -15,14 +15,31 @@ LANGUAGES=(English Farsi Arabic Kurdi)
 PACKAGE="$(bash tools/make-demo-course.sh "$BUILD_DIR")"
 rm -rf "$OUT"
 mkdir -p "$OUT"
+shots=("$BUILD_DIR/bin/orvshots")
 services=(--x --pulse)
-[[ "$(id -u)" -eq 0 ]] && services+=(--net)
+if [[ "$(id -u)" -eq 0 ]]; then
+    # In the private network the reference download server answers as the download
+    # hosts: it trickles the demo course's files (a row at work shows its percentage) and
+    # has no file for the made-up row, which fails with 404.
+    services+=(--net)
+    echo '{"always": {"rate": 40000}}' >"$OUT/.dlscript.json"
+    shots=(bash -c '
+        python3 tests/net/dlserver.py --root "$0" --hosts 0-19 --script "$1" \
+            --cert "$ORV_NET_DIR/server.pem" --key "$ORV_NET_DIR/server.key" \
+            >"$ORV_TEST_TMP/dlserver.out" 2>&1 &
+        for _ in $(seq 1 200); do
+            grep -q ready "$ORV_TEST_TMP/dlserver.out" && break
+            sleep 0.1
+        done
+        ORV_SHOTS_SERVER=1 exec "${@:2}"' "$PACKAGE" "$OUT/.dlscript.json" "${shots[@]}")
+fi
 status=0
 for language in "${LANGUAGES[@]}"; do
     echo "shots: $language"
-    bash tests/run-with.sh "${services[@]}" -- \
-        "$BUILD_DIR/bin/orvshots" "$language" "$OUT" "$PACKAGE" || status=1
+    bash tests/run-with.sh "${services[@]}" -- "${shots[@]}" "$language" "$OUT" "$PACKAGE" ||
+        status=1
 done
+rm -f "$OUT/.dlscript.json"
 python3 tools/shots/index.py "$OUT" "${LANGUAGES[@]}"
 echo "shots: $OUT/index.html"
 exit $status

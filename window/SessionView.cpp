@@ -108,7 +108,9 @@ void SessionView::WireCourse() {
     connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
     connect(course_, &OpenCourse::TextWanted, this, [this](int index) {
         const Outline::Item* item = course_->Item(index);
-        text_->Show(item->name, item->body);
+        // The document names its pictures "/img/<name>"; the reader takes them only from
+        // the image folder, by their path there.
+        text_->Show(item->name, Outline::RewriteImages(item->body, course_->ImageFolder()));
         main_->ShowText();
     });
     connect(course_, &OpenCourse::ExamWanted, this, [this](int index) {

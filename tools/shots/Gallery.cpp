@@ -157,6 +157,7 @@ int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
     Exam();
     Errors();
     Downloads();
+    ExamPassed(lid, cid);
     Narrow(lid, cid);
     root.Course().Stop(PlaySession::Why::Close);
     root.Shutdown();
@@ -334,13 +335,13 @@ void Gallery::Course(const QByteArray& lid, const QByteArray& cid) {
 }
 
 void Gallery::Exam() {
+    // A failed attempt; ExamPassed passes the exam once its retake wait is over.
     WMain* main = win_->Main();
     MExam* exam = win_->Exam();
     const int index = RowNamed(QString::fromLatin1(kExam));
     if (index < 0)
         return Missing(QStringLiteral("exam-start"), QStringLiteral("The exam"),
                        QStringLiteral("no exam row"));
-    const QByteArray id = root_->Course().Item(index)->id;
     auto start = [&] {
         if (!WaitFor([&] { return exam->StartButton() && exam->StartButton()->isVisible(); },
                      kLong))
@@ -378,32 +379,55 @@ void Gallery::Exam() {
         Missing(QStringLiteral("exam-result-wait"), QStringLiteral("A failed attempt"),
                 QStringLiteral("no wait shown"));
     }
-
-    // The wait over (its record gone), the exam shown afresh and passed.
-    QSqlQuery forget;
-    forget.prepare(QStringLiteral("DELETE FROM metas WHERE id = ? AND key = 0"));
-    forget.addBindValue(id);
-    forget.exec();
-    SelectAndWait(QString::fromLatin1(kText), [&] { return !exam->isVisible(); });
-    if (SelectAndWait(QString::fromLatin1(kExam), [&] { return exam->isVisible(); }) && start()) {
-        for (WQuestion* q : exam->Questions())
-            if (QAbstractButton* b = q->Group()->button(0)) b->click();
-        QTest::mouseClick(exam->EndButton(), Qt::LeftButton);
-        if (WaitFor(
-                [&] { return exam->ResultLabel()->isVisible() && root_->Course().IsPassed(index); },
-                kLong)) {
-            exam->verticalScrollBar()->setValue(0);
-            Shot(QStringLiteral("exam-result-passed"),
-                 QStringLiteral("A passed attempt: the right answers green, the result"));
-            exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
-            Shot(QStringLiteral("exam-result-passed-end"),
-                 QStringLiteral("A passed attempt, scrolled to the result"));
-        } else {
-            Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
-                    QStringLiteral("never passed"));
-        }
-    }
     main->ShowCoursePicture();
+}
+
+void Gallery::ExamPassed(const QByteArray& lid, const QByteArray& cid) {
+    MExam* exam = win_->Exam();
+    if (!OpenCourseAgain(lid, cid)) return;
+    const int index = RowNamed(QString::fromLatin1(kExam));
+    // The same exam again: it keeps its state, and the retake wait of the failed attempt
+    // (a minute) runs out before Start shows again.
+    if (!SelectAndWait(QString::fromLatin1(kExam), [&] { return exam->isVisible(); }) ||
+        !WaitFor([&] { return exam->StartButton() && exam->StartButton()->isVisible(); }, 120000)) {
+        return Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
+                       QStringLiteral("Start never came back"));
+    }
+    QTest::mouseClick(exam->StartButton(), Qt::LeftButton);
+    if (!WaitFor([&] { return exam->QuestionsBlock()->isVisible(); }, kLong))
+        return Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
+                       QStringLiteral("the attempt never began"));
+    for (WQuestion* q : exam->Questions())
+        if (QAbstractButton* b = q->Group()->button(0)) b->click();
+    QTest::mouseClick(exam->EndButton(), Qt::LeftButton);
+    if (!WaitFor(
+            [&] { return exam->ResultLabel()->isVisible() && root_->Course().IsPassed(index); },
+            kLong))
+        return Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
+                       QStringLiteral("never passed"));
+    exam->verticalScrollBar()->setValue(0);
+    Shot(QStringLiteral("exam-result-passed"),
+         QStringLiteral("A passed attempt: the rules say passed, the right answers green"));
+    exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
+    Shot(QStringLiteral("exam-result-passed-end"),
+         QStringLiteral("A passed attempt, scrolled to the result"));
+    win_->Main()->ShowCoursePicture();
+}
+
+bool Gallery::OpenCourseAgain(const QByteArray& lid, const QByteArray& cid) {
+    WSide* side = win_->Side();
+    OpenCourse& course = root_->Course();
+    if (course.state() != OpenCourse::State::Open) course.Open(lid, cid);
+    if (WaitFor(
+            [&] {
+                return course.state() == OpenCourse::State::Open && side->Course()->isVisible() &&
+                       !side->Course()->Rows().isEmpty() && side->isEnabled();
+            },
+            kLong))
+        return true;
+    Missing(QStringLiteral("course"), QStringLiteral("The course opened again"),
+            QStringLiteral("the course never opened"));
+    return false;
 }
 
 void Gallery::Errors() {
@@ -446,11 +470,13 @@ void Gallery::Downloads() {
     SDownloads* downloads = side->Downloads();
     DownloadQueue& queue = root_->Queue();
     OpenCourse& course = root_->Course();
-    // Two files queued from the outline, as its rows' menus do; one more whose name is
-    // long and in a right-to-left script, made-up, so that the worker has one to fail on.
+    // Two lessons whose files the learner deleted, queued again from their rows' menus, and
+    // one more (made-up, with a long name in a right-to-left script) that no server has.
     for (const char* name : {"A tour of the window", "Rate, volume and chapters"}) {
         const int index = RowNamed(QString::fromLatin1(name));
-        if (index >= 0) Q_EMIT side->Course()->DownloadAsked(index, 0);
+        if (index < 0) continue;
+        course.DeleteMedia(index);
+        Q_EMIT side->Course()->DownloadAsked(index, 0);
     }
     queue.Add(course.Lid(), course.Cid(), QByteArray(12, '\x7e'), false, 4000000,
               QString::fromUtf8("درس پایانی با نامی بسیار بلند که باید در فهرست کوتاه شود"));
@@ -480,12 +506,29 @@ void Gallery::Downloads() {
     WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
     QTest::mouseClick(side->Courses()->DownloadsButton(), Qt::LeftButton);
     WaitFor([&] { return downloads->isVisible(); }, kLong);
-    if (WaitFor([&] { return queue.Busy() || queue.HasErrors(); }, kLong))
+    // With the reference download server (tools/shots.sh starts it in the private
+    // network) the lessons come slowly enough to be seen at work, and the made-up file
+    // fails; without it every row waits to retry.
+    const bool server = qEnvironmentVariableIsSet("ORV_SHOTS_SERVER");
+    auto progressing = [&] {
+        for (const DownloadQueue::Row& row : queue.Rows())
+            if (row.working && row.percent > 0) return true;
+        return false;
+    };
+    if (WaitFor(
+            server ? std::function<bool()>(progressing) : [&] { return queue.Busy(); }, kLong))
         Shot(QStringLiteral("downloads-working"),
-             QStringLiteral("Downloads in the window: a row at work"));
-    if (WaitFor([&] { return queue.HasErrors(); }, 90000))
+             QStringLiteral("Downloads in the window: a row at work, with its percentage"));
+    else
+        Missing(QStringLiteral("downloads-working"), QStringLiteral("Downloads at work"),
+                QStringLiteral("no row at work"));
+    if (!server)
+        Missing(QStringLiteral("downloads-error"), QStringLiteral("Downloads with a failed row"),
+                QStringLiteral("no download server"));
+    else if (WaitFor([&] { return queue.HasErrors(); }, 120000))
         Shot(QStringLiteral("downloads-error"),
-             QStringLiteral("Downloads: a row failed (error mark, Reset Errors)"));
+             QStringLiteral("Downloads: the lessons fetched, the made-up file failed with 404 "
+                            "(error mark, Reset Errors)"));
     else
         Missing(QStringLiteral("downloads-error"), QStringLiteral("Downloads with a failed row"),
                 QStringLiteral("no row failed"));
@@ -504,15 +547,7 @@ void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {
     Shot(QStringLiteral("narrow-courses"),
          QStringLiteral("Narrow window: the courses list below the video area"));
     OpenCourse& course = root_->Course();
-    course.Open(lid, cid);
-    if (!WaitFor(
-            [&] {
-                return course.state() == OpenCourse::State::Open && side->Course()->isVisible() &&
-                       !side->Course()->Rows().isEmpty() && side->isEnabled();
-            },
-            kLong))
-        return Missing(QStringLiteral("narrow-playing"), QStringLiteral("The narrow window"),
-                       QStringLiteral("the course never opened"));
+    if (!OpenCourseAgain(lid, cid)) return;
     PlaySession& session = root_->Session();
     if (SelectAndWait(QString::fromLatin1(kLesson), [&] { return session.Second() >= 3; })) {
         win_->Play(0);

@@ -43,6 +43,9 @@ private:
     void Library();
     void Course(const QByteArray& lid, const QByteArray& cid);
     void Exam();
+    void ExamPassed(const QByteArray& lid, const QByteArray& cid);
+    // Opens the course unless it is open; false, and a note, when it never opens.
+    bool OpenCourseAgain(const QByteArray& lid, const QByteArray& cid);
     void Errors();
     void Downloads();
     void Narrow(const QByteArray& lid, const QByteArray& cid);
