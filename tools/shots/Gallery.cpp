@@ -275,6 +275,9 @@ void Gallery::Course(const QByteArray& lid, const QByteArray& cid) {
                     ScreenShot(QStringLiteral("outline-menu"),
                                QStringLiteral("A media row's menu (file complete)"));
                     menu->close();
+                } else {
+                    Missing(QStringLiteral("outline-menu"), QStringLiteral("A media row's menu"),
+                            QStringLiteral("no menu"));
                 }
             });
             QTest::mouseClick(row, Qt::RightButton, {}, QPoint(40, 10));
@@ -498,7 +501,7 @@ void Gallery::Downloads() {
     if (from && WaitFor([&] { return side->Settings()->isVisible(); }, kLong)) {
         from->setCurrentText(QStringLiteral("0"));
         Shot(QStringLiteral("settings-night"),
-             QStringLiteral("Settings with the night download from 0 till 1"));
+             QStringLiteral("Settings with the night download on from 0"));
         auto* till = qobject_cast<QComboBox*>(side->Settings()->Control(QStringLiteral("dltill")));
         if (till) till->setCurrentText(QStringLiteral("24"));
     }
