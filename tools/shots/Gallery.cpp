@@ -543,6 +543,8 @@ void Gallery::Downloads() {
 
 void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {
     WSide* side = win_->Side();
+    root_->Course().Leave();
+    WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
     win_->resize(kNarrow);
     if (!WaitFor([&] { return win_->Narrow(); }, kLong))
         return Missing(QStringLiteral("narrow-courses"), QStringLiteral("The narrow window"),
