@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test tsan asan demo bench fuzz clean format format-check
+.PHONY: all deps build test tsan asan demo shots bench fuzz clean format format-check
 
 all: build
 
@@ -29,6 +29,11 @@ asan: deps
 
 demo: build
 	bash tools/demo.sh $(BUILD_DIR)
+
+# Every screen in English, Farsi, Arabic and Kurdish, drawn headless into
+# $(BUILD_DIR)/shots/ with index.html showing the languages side by side.
+shots: build
+	bash tools/shots.sh $(BUILD_DIR)
 
 bench: build
 	@bash tools/install-deps.sh --bench

@@ -1,6 +1,7 @@
 #include "overlays/MError.h"
 
 #include "app/Addresses.h"
+#include "app/Config.h"
 #include "media/Errors.h"
 #include "overlays/CentredBox.h"
 
@@ -141,6 +142,17 @@ QPushButton* MError::addButton(const QString& text, int bit) {
     return button;
 }
 
+namespace {
+// Codes such as "613-22" and paths such as "C:" read left to right in every language. In a
+// right-to-left sentence the bidirectional rules would turn them around ("22-613", ":C"):
+// a left-to-right mark on each side keeps them as they are.
+QString LeftToRight(const QString& text) {
+    const Config* config = Config::Get();
+    if (!config || config->ltr) return text;
+    return QChar(0x200E) + text + QChar(0x200E);
+}
+} // namespace
+
 void MError::Display(int type, int value, const QString& text, int extraFlags) {
     if (type == Err::kStopping) {
         hide();
@@ -152,12 +164,15 @@ void MError::Display(int type, int value, const QString& text, int extraFlags) {
     if (type >= Err::kFirstStage) {
         // The stage and the library's result without its sign: "Error 613-22".
         const QString code = QStringLiteral("%1-%2").arg(type).arg(-value);
-        ShowMessage(tr("App Play %1.").arg(code), kRetryItem | kRedownload | extraFlags);
+        ShowMessage(tr("App Play %1.").arg(LeftToRight(code)), kRetryItem | kRedownload | extraFlags);
         return;
     }
     const Entry* entry = entryOf(type);
     if (!entry) {
-        ShowMessage(text.isEmpty() ? tr("Unknown Error %1-%2.").arg(type).arg(value) : text,
+        ShowMessage(text.isEmpty() ? tr("Unknown Error %1-%2.")
+                                         .arg(LeftToRight(QString::number(type)),
+                                              LeftToRight(QString::number(value)))
+                                   : text,
                     extraFlags);
         return;
     }
@@ -166,7 +181,7 @@ void MError::Display(int type, int value, const QString& text, int extraFlags) {
     if (entry->args == Args::Value)
         message = message.arg(value);
     else if (entry->args == Args::TextValue)
-        message = message.arg(text, QString::number(value));
+        message = message.arg(LeftToRight(text), QString::number(value));
     if (!entry->link) {
         ShowMessage(message, entry->flags | extraFlags);
         return;

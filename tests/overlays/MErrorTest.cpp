@@ -3,13 +3,18 @@
 #include "BuildProfile.h"
 #include "UrlCatcher.h"
 #include "app/Addresses.h"
+#include "app/Config.h"
 #include "media/Errors.h"
 
 #include <QDesktopServices>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextLayout>
+#include <QTranslator>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 
 namespace {
 const int allBits[] = {MError::kHelp,       MError::kSupport,  MError::kRetryItem,
@@ -30,10 +35,13 @@ private:
     MError* error_ = nullptr;
     QImage errorPicture_;
     QImage noticePicture_;
+    std::unique_ptr<Config> config_; // defaults: there is no database here
 
 private Q_SLOTS:
     void initTestCase() {
         Addresses::SetSite(QStringLiteral("English"));
+        config_ = std::make_unique<Config>();
+        config_->ltr = true;
         area_ = new QWidget();
         area_->resize(800, 600);
         error_ = new MError(area_);
@@ -136,6 +144,65 @@ private Q_SLOTS:
         QCOMPARE(error_->HelpAnchor(), anchor);
         QCOMPARE(error_->Notice(), notice);
         QCOMPARE(error_->Picture().toImage(), notice ? noticePicture_ : errorPicture_);
+    }
+
+    // In a right-to-left language a code and a path keep their left-to-right order inside
+    // the translated sentence: "613-22", not "22-613"; "C:", not ":C".
+    void codesKeepTheirOrder_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("play stage, Farsi") << "Farsi" << 613 << -22 << QString() << "613-22";
+        QTest::newRow("play stage, Arabic") << "Arabic" << 606 << -22 << QString() << "606-22";
+        QTest::newRow("unknown, Kurdi") << "Kurdi" << 503 << 0 << QString() << "503-0";
+        QTest::newRow("drive, Farsi") << "Farsi" << int(Err::kFileSpace) << 250 << "C:"
+                                      << "C:";
+        QTest::newRow("folder, Arabic") << "Arabic" << int(Err::kFileSpace) << 250 << "/home"
+                                        << "/home";
+    }
+    void codesKeepTheirOrder() {
+        QFETCH(QString, language);
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/qm/") + language));
+        QCoreApplication::installTranslator(&translator);
+        config_->ltr = false;
+        error_->Display(type, value, text);
+        const QString message = error_->Message();
+        config_->ltr = true;
+        QCoreApplication::removeTranslator(&translator);
+        // The sentence is the translation's, in its own script.
+        QVERIFY2(std::any_of(message.begin(), message.end(),
+                             [](QChar c) { return c.direction() == QChar::DirAL; }),
+                 qPrintable(message));
+
+        // Where the code's first and last characters are, among the visible ones.
+        QVector<int> visible;
+        QString shown;
+        for (int i = 0; i < message.size(); ++i) {
+            if (message[i] == QChar(0x200E)) continue;
+            visible << i;
+            shown += message[i];
+        }
+        const int at = shown.indexOf(code);
+        QVERIFY2(at >= 0, qPrintable(message));
+        const int first = visible[at];
+        const int last = visible[at + code.size() - 1];
+
+        QTextLayout layout(message, error_->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100000);
+        layout.endLayout();
+        QVERIFY2(line.cursorToX(first) < line.cursorToX(last), qPrintable(message));
     }
 
     void typeZeroHides() {

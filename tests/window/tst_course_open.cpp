@@ -26,9 +26,13 @@
 #include "window/Win.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QJsonDocument>
 #include <QSqlQuery>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 #include <memory>
 
@@ -85,7 +89,7 @@ private Q_SLOTS:
                         {"name", "Reading"},
                         {"stat", 1},
                         {"time", 5},
-                        {"text", "<p>Read <b>this</b>.</p>"}},
+                        {"text", "<p>Read <b>this</b>.</p><img src=\"/img/figure.png\"/>"}},
             QJsonObject{{"_id", "e00000000000000000000001"},
                         {"type", "exm"},
                         {"name", "Gate"},
@@ -96,6 +100,10 @@ private Q_SLOTS:
                                                          {"opts", QJsonArray{"2", "3"}}}}}},
             Rig::MediaEntry(other_, "After the gate", 20),
         };
+        QDir(Rig::Folder()).mkpath(QStringLiteral("data"));
+        QImage figure(40, 20, QImage::Format_RGB32);
+        figure.fill(Qt::darkCyan);
+        QVERIFY(figure.save(Rig::Folder() + QStringLiteral("/data/figure.png")));
         CourseLibrary::Row row;
         row.lid = lid_;
         row.cid = cid_;
@@ -294,6 +302,16 @@ private Q_SLOTS:
         QTRY_VERIFY(reader->isVisible());
         QVERIFY(reader->toPlainText().startsWith(QStringLiteral("reading")));
         QVERIFY(reader->toPlainText().contains(QStringLiteral("Read this.")));
+        // The picture the text names is read from the course's image folder.
+        QImage shown;
+        QTextDocument* doc = reader->document();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    shown = doc->resource(QTextDocument::ImageResource,
+                                          QUrl(it.fragment().charFormat().toImageFormat().name()))
+                                .value<QImage>();
+        QCOMPARE(shown.size(), QSize(40, 20));
         root.Course().Stop(PlaySession::Why::Close);
     }
 

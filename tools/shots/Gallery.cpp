@@ -1,0 +1,573 @@
+#include "Gallery.h"
+
+#include "course/MImage.h"
+#include "course/SCourse.h"
+#include "course/WContent.h"
+#include "downloads/DownloadQueue.h"
+#include "downloads/SDownloads.h"
+#include "exam/BLoad.h"
+#include "exam/MExam.h"
+#include "exam/WQuestion.h"
+#include "library/SCourses.h"
+#include "library/WCourse.h"
+#include "media/Errors.h"
+#include "overlays/MError.h"
+#include "overlays/MLoad.h"
+#include "player_ui/BButton.h"
+#include "player_ui/WFoot.h"
+#include "player_ui/WMain.h"
+#include "player_ui/WRate.h"
+#include "player_ui/WSPane.h"
+#include "player_ui/WSlider.h"
+#include "root/Root.h"
+#include "session/OpenCourse.h"
+#include "session/PlaySession.h"
+#include "settings/SSettings.h"
+#include "window/WSide.h"
+#include "window/Win.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+// The window's two arrangements: the sidebar beside the video (wider than 650 pixels)
+// and below it.
+const QSize kWide(1000, 640);
+const QSize kNarrow(600, 900);
+// Generous: the program under a software X server on a busy machine.
+constexpr int kLong = 30000;
+
+// The demo course's rows (tools/make-demo-course.sh).
+const char* const kLesson = "Welcome";
+const char* const kTalk = "A talk to listen to";
+const char* const kText = "How a course is built";
+const char* const kFiles = "Downloads";
+const char* const kExam = "Quick check";
+const char* const kClosed = "Wrapping up";
+
+QDialog* OpenDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) return dialog;
+    return nullptr;
+}
+} // namespace
+
+Gallery::Gallery(const QString& language, const QString& folder)
+    : language_(language), folder_(folder),
+      list_(QDir(folder).filePath(QStringLiteral("screens-") + language + QStringLiteral(".txt"))) {
+    QDir().mkpath(folder);
+    list_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    out_.setDevice(&list_);
+    out_.setCodec("UTF-8");
+}
+
+Gallery::~Gallery() = default;
+
+bool Gallery::WaitFor(const std::function<bool()>& pred, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void Gallery::Settle() {
+    // Layouts are posted; a few turns let nested ones (scroll areas, word-wrapped labels)
+    // reach their final sizes before the picture is taken.
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+void Gallery::Shot(const QString& name, const QString& caption) {
+    Settle();
+    const QString file = QDir(folder_).filePath(name + QLatin1Char('-') + language_ + ".png");
+    if (!win_->grab().save(file)) return Missing(name, caption, QStringLiteral("not saved"));
+    out_ << name << '\t' << caption << "\tok\n";
+    out_.flush();
+}
+
+void Gallery::ScreenShot(const QString& name, const QString& caption) {
+    Settle();
+    // The dialogs and menus are windows of their own: the screen holds them over the window.
+    QRect area = win_->frameGeometry();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != win_ && w->isVisible()) area |= w->frameGeometry();
+    const QPixmap picture =
+        win_->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QString file = QDir(folder_).filePath(name + QLatin1Char('-') + language_ + ".png");
+    if (!picture.save(file)) return Missing(name, caption, QStringLiteral("not saved"));
+    out_ << name << '\t' << caption << "\tok\n";
+    out_.flush();
+}
+
+void Gallery::Missing(const QString& name, const QString& caption, const QString& why) {
+    ++missing_;
+    out_ << name << '\t' << caption << '\t' << why << '\n';
+    out_.flush();
+    qWarning("gallery: %s (%s): %s", qPrintable(name), qPrintable(language_), qPrintable(why));
+}
+
+int Gallery::RowNamed(const QString& name) const {
+    for (const WContent* row : win_->Side()->Course()->Rows())
+        if (row->Name() == name) return row->Index();
+    return -1;
+}
+
+bool Gallery::SelectAndWait(const QString& row, const std::function<bool()>& shown) {
+    const int index = RowNamed(row);
+    if (index < 0) return false;
+    root_->Course().Select(index);
+    return WaitFor(shown, kLong);
+}
+
+int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
+    Root root;
+    root_ = &root;
+    win_ = &root.Window();
+    win_->resize(kWide);
+    if (!QTest::qWaitForWindowExposed(win_, kLong)) {
+        Missing(QStringLiteral("window"), QStringLiteral("the main window"),
+                QStringLiteral("never shown"));
+        return missing_;
+    }
+    Library();
+    Course(lid, cid);
+    Exam();
+    Errors();
+    Downloads();
+    ExamPassed(lid, cid);
+    Narrow(lid, cid);
+    root.Course().Stop(PlaySession::Why::Close);
+    root.Shutdown();
+    win_ = nullptr;
+    root_ = nullptr;
+    return missing_;
+}
+
+void Gallery::Library() {
+    WSide* side = win_->Side();
+    SCourses* courses = side->Courses();
+    if (!WaitFor([&] { return courses->isVisible() && courses->Cards().size() >= 3; }, kLong))
+        Missing(QStringLiteral("courses"), QStringLiteral("the courses list"),
+                QStringLiteral("the cards never showed"));
+    else
+        Shot(QStringLiteral("courses"), QStringLiteral("Courses list: logo, course cards (long "
+                                                       "and right-to-left names elided)"));
+
+    // The search: typed, the spinner while the learner may type on, then the result.
+    QTest::mouseClick(courses->SearchButton(), Qt::LeftButton);
+    QTest::keyClicks(courses->SearchField(), QStringLiteral("demo"));
+    Shot(QStringLiteral("courses-searching"),
+         QStringLiteral("Courses search while typing: the list hides behind the spinner"));
+    if (WaitFor([&] { return courses->Scroll()->isVisible(); }, kLong))
+        Shot(QStringLiteral("courses-search"), QStringLiteral("Courses search result"));
+    else
+        Missing(QStringLiteral("courses-search"), QStringLiteral("Courses search result"),
+                QStringLiteral("the list never came back"));
+    QTest::mouseClick(courses->CloseButton(), Qt::LeftButton);
+    WaitFor([&] { return courses->Cards().value(2) && courses->Cards().value(2)->isVisible(); },
+            kLong);
+
+    // A card's menu, shown while its own event loop runs.
+    if (WCourse* card = courses->Cards().value(0)) {
+        QTimer::singleShot(300, this, [this] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                ScreenShot(QStringLiteral("courses-menu"),
+                           QStringLiteral("A course card's management menu"));
+                menu->close();
+            } else {
+                Missing(QStringLiteral("courses-menu"),
+                        QStringLiteral("A course card's management menu"),
+                        QStringLiteral("no menu"));
+            }
+        });
+        card->Menu(card->mapToGlobal(card->rect().center()));
+    }
+
+    QTest::mouseClick(courses->DownloadsButton(), Qt::LeftButton);
+    if (WaitFor([&] { return side->Downloads()->isVisible(); }, kLong))
+        Shot(QStringLiteral("downloads-empty"),
+             QStringLiteral("Downloads: empty list, night download off (both notices)"));
+    QTest::mouseClick(side->Downloads()->BackButton(), Qt::LeftButton);
+    WaitFor([&] { return courses->isVisible(); }, kLong);
+
+    QTest::mouseClick(courses->SettingsButton(), Qt::LeftButton);
+    SSettings* settings = side->Settings();
+    if (WaitFor([&] { return settings->isVisible(); }, kLong)) {
+        Shot(QStringLiteral("settings"), QStringLiteral("Settings, top"));
+        settings->Scroll()->verticalScrollBar()->setValue(
+            settings->Scroll()->verticalScrollBar()->maximum());
+        Shot(QStringLiteral("settings-end"), QStringLiteral("Settings, scrolled to the end"));
+        settings->Scroll()->verticalScrollBar()->setValue(0);
+    }
+    QTest::mouseClick(settings->BackButton(), Qt::LeftButton);
+    WaitFor([&] { return courses->isVisible(); }, kLong);
+}
+
+void Gallery::Course(const QByteArray& lid, const QByteArray& cid) {
+    WSide* side = win_->Side();
+    WMain* main = win_->Main();
+    OpenCourse& course = root_->Course();
+    course.Open(lid, cid);
+    if (!WaitFor(
+            [&] {
+                return course.state() == OpenCourse::State::Open && side->Course()->isVisible() &&
+                       !side->Course()->Rows().isEmpty() && side->isEnabled();
+            },
+            kLong)) {
+        Missing(QStringLiteral("outline"), QStringLiteral("the course outline"),
+                QStringLiteral("the course never opened"));
+        return;
+    }
+    WaitFor([&] { return main->CurrentView() == WMain::View::CoursePicture; }, 5000);
+    Shot(QStringLiteral("outline"),
+         QStringLiteral("Course open: the course picture, the outline with its segments closed"));
+
+    // A lesson plays into its second chapter, then pauses: the bars stay.
+    PlaySession& session = root_->Session();
+    if (SelectAndWait(QString::fromLatin1(kLesson), [&] { return session.Second() >= 9; })) {
+        win_->Play(0);
+        WaitFor([&] { return !session.Playing(); }, kLong);
+        main->Activity(true);
+        Shot(QStringLiteral("playing"),
+             QStringLiteral("A lesson paused in its second chapter: header and foot bars; the "
+                            "outline with the current row, its segment open, the others closed"));
+
+        // The rate warning opens when the rate goes above 1.0x for the first time.
+        main->Foot()->Rate()->Slider()->setValue(10);
+        if (WaitFor([] { return OpenDialog() != nullptr; }, kLong)) {
+            ScreenShot(QStringLiteral("rate-warning"),
+                       QStringLiteral("The rate warning dialog (rate 1.5x)"));
+            OpenDialog()->close();
+        } else {
+            Missing(QStringLiteral("rate-warning"), QStringLiteral("The rate warning dialog"),
+                    QStringLiteral("no dialog"));
+        }
+        main->Foot()->Rate()->Slider()->setValue(5);
+
+        // A media row's menu.
+        const int lesson = RowNamed(QString::fromLatin1(kLesson));
+        if (WContent* row = side->Course()->Rows().value(lesson)) {
+            QTimer::singleShot(300, this, [this] {
+                if (QWidget* menu = QApplication::activePopupWidget()) {
+                    ScreenShot(QStringLiteral("outline-menu"),
+                               QStringLiteral("A media row's menu (file complete)"));
+                    menu->close();
+                } else {
+                    Missing(QStringLiteral("outline-menu"), QStringLiteral("A media row's menu"),
+                            QStringLiteral("no menu"));
+                }
+            });
+            QTest::mouseClick(row, Qt::RightButton, {}, QPoint(40, 10));
+        }
+    } else {
+        Missing(QStringLiteral("playing"), QStringLiteral("A lesson playing"),
+                QStringLiteral("it never reached its second chapter"));
+    }
+
+    // The audio item: its picture in the picture panel.
+    auto* picture = main->findChild<MImage*>();
+    if (SelectAndWait(QString::fromLatin1(kTalk),
+                      [&] { return session.Second() >= 2 && picture && picture->isVisible(); })) {
+        main->Activity(true);
+        Shot(QStringLiteral("audio-picture"),
+             QStringLiteral("An audio item: its picture in the picture panel, the foot bar"));
+    } else {
+        Missing(QStringLiteral("audio-picture"), QStringLiteral("An audio item"),
+                QStringLiteral("it never played with its picture"));
+    }
+    course.Stop(PlaySession::Why::Stop);
+    if (WaitFor([&] { return main->CurrentView() == WMain::View::CoursePicture; }, kLong))
+        Shot(QStringLiteral("course-picture"),
+             QStringLiteral("After a stop: the course picture in the picture panel"));
+
+    // The text reader, with its two pictures, and a downloads entry.
+    auto* reader = main->findChild<QTextBrowser*>();
+    if (SelectAndWait(QString::fromLatin1(kText), [&] { return reader && reader->isVisible(); }))
+        Shot(QStringLiteral("text"), QStringLiteral("The text reader with two pictures"));
+    else
+        Missing(QStringLiteral("text"), QStringLiteral("The text reader"),
+                QStringLiteral("never shown"));
+    if (SelectAndWait(QString::fromLatin1(kFiles), [&] {
+            return reader && reader->isVisible() &&
+                   reader->toPlainText().startsWith(QString::fromLatin1(kFiles).toLower());
+        }))
+        Shot(QStringLiteral("text-downloads"), QStringLiteral("A downloads entry in the reader"));
+
+    // An item behind the exam not yet passed.
+    MError* error = main->Error();
+    if (SelectAndWait(QString::fromLatin1(kClosed), [&] { return error->isVisible(); }))
+        Shot(QStringLiteral("prerequisite"),
+             QStringLiteral("An item behind a prerequisite exam: the message and Go to Exam"));
+    else
+        Missing(QStringLiteral("prerequisite"), QStringLiteral("The prerequisite refusal"),
+                QStringLiteral("never shown"));
+
+    // Loading, as the engine reports it: the percentage, then the fetcher's retry notice.
+    main->Loading(0.37, QString());
+    Shot(QStringLiteral("loading"), QStringLiteral("Loading overlay at 37 %"));
+    main->Loading(0.37,
+                  QCoreApplication::translate("Downloader", "Error %1 while downloading from %2")
+                      .arg(99)
+                      .arg(QStringLiteral("https://dl1.dl.orvantis.test/")));
+    Shot(QStringLiteral("loading-notice"),
+         QStringLiteral("Loading overlay with the fetcher's retry notice and Network Help"));
+    main->ShowCoursePicture();
+}
+
+void Gallery::Exam() {
+    // A failed attempt; ExamPassed passes the exam once its retake wait is over.
+    WMain* main = win_->Main();
+    MExam* exam = win_->Exam();
+    const int index = RowNamed(QString::fromLatin1(kExam));
+    if (index < 0)
+        return Missing(QStringLiteral("exam-start"), QStringLiteral("The exam"),
+                       QStringLiteral("no exam row"));
+    auto start = [&] {
+        if (!WaitFor([&] { return exam->StartButton() && exam->StartButton()->isVisible(); },
+                     kLong))
+            return false;
+        QTest::mouseClick(exam->StartButton(), Qt::LeftButton);
+        return WaitFor([&] { return exam->QuestionsBlock()->isVisible(); }, kLong);
+    };
+
+    if (!SelectAndWait(QString::fromLatin1(kExam), [&] { return exam->isVisible(); }))
+        return Missing(QStringLiteral("exam-start"), QStringLiteral("The exam"),
+                       QStringLiteral("never shown"));
+    WaitFor([&] { return exam->StartButton() && exam->StartButton()->isVisible(); }, kLong);
+    Shot(QStringLiteral("exam-start"),
+         QStringLiteral("Exam start: title, rules (prerequisite, mark, time, retake), Start"));
+    if (!start())
+        return Missing(QStringLiteral("exam-question"), QStringLiteral("An exam attempt"),
+                       QStringLiteral("the attempt never began"));
+    // One right answer of three: below the mark of 60.
+    for (int q = 0; q < exam->Questions().size(); ++q)
+        if (QAbstractButton* b = exam->Questions()[q]->Group()->button(q == 0 ? 0 : 1)) b->click();
+    Shot(QStringLiteral("exam-question"), QStringLiteral("An attempt: questions and the clock"));
+    if (auto* image = exam->widget()->findChild<QWidget*>(QStringLiteral("image"))) {
+        exam->ensureWidgetVisible(image);
+        Shot(QStringLiteral("exam-question-picture"),
+             QStringLiteral("An attempt: the question with a picture"));
+    }
+    QTest::mouseClick(exam->EndButton(), Qt::LeftButton);
+    if (WaitFor(
+            [&] { return exam->WaitLabel()->isVisible() && !exam->WaitLabel()->text().isEmpty(); },
+            kLong)) {
+        exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
+        Shot(QStringLiteral("exam-result-wait"),
+             QStringLiteral("A failed attempt: the result and the retake wait"));
+    } else {
+        Missing(QStringLiteral("exam-result-wait"), QStringLiteral("A failed attempt"),
+                QStringLiteral("no wait shown"));
+    }
+    main->ShowCoursePicture();
+}
+
+void Gallery::ExamPassed(const QByteArray& lid, const QByteArray& cid) {
+    MExam* exam = win_->Exam();
+    if (!OpenCourseAgain(lid, cid)) return;
+    const int index = RowNamed(QString::fromLatin1(kExam));
+    // The same exam again: it keeps its state, and the retake wait of the failed attempt
+    // (a minute) runs out before Start shows again.
+    if (!SelectAndWait(QString::fromLatin1(kExam), [&] { return exam->isVisible(); }) ||
+        !WaitFor([&] { return exam->StartButton() && exam->StartButton()->isVisible(); }, 120000)) {
+        return Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
+                       QStringLiteral("Start never came back"));
+    }
+    QTest::mouseClick(exam->StartButton(), Qt::LeftButton);
+    if (!WaitFor([&] { return exam->QuestionsBlock()->isVisible(); }, kLong))
+        return Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
+                       QStringLiteral("the attempt never began"));
+    for (WQuestion* q : exam->Questions())
+        if (QAbstractButton* b = q->Group()->button(0)) b->click();
+    QTest::mouseClick(exam->EndButton(), Qt::LeftButton);
+    if (!WaitFor(
+            [&] { return exam->ResultLabel()->isVisible() && root_->Course().IsPassed(index); },
+            kLong))
+        return Missing(QStringLiteral("exam-result-passed"), QStringLiteral("A passed attempt"),
+                       QStringLiteral("never passed"));
+    exam->verticalScrollBar()->setValue(0);
+    Shot(QStringLiteral("exam-result-passed"),
+         QStringLiteral("A passed attempt: the rules say passed, the right answers green"));
+    exam->verticalScrollBar()->setValue(exam->verticalScrollBar()->maximum());
+    Shot(QStringLiteral("exam-result-passed-end"),
+         QStringLiteral("A passed attempt, scrolled to the result"));
+    win_->Main()->ShowCoursePicture();
+}
+
+bool Gallery::OpenCourseAgain(const QByteArray& lid, const QByteArray& cid) {
+    WSide* side = win_->Side();
+    OpenCourse& course = root_->Course();
+    if (course.state() != OpenCourse::State::Open) course.Open(lid, cid);
+    if (WaitFor(
+            [&] {
+                return course.state() == OpenCourse::State::Open && side->Course()->isVisible() &&
+                       !side->Course()->Rows().isEmpty() && side->isEnabled();
+            },
+            kLong))
+        return true;
+    Missing(QStringLiteral("course"), QStringLiteral("The course opened again"),
+            QStringLiteral("the course never opened"));
+    return false;
+}
+
+void Gallery::Errors() {
+    struct Entry {
+        int type;
+        int value;
+        const char* text;
+        const char* what;
+    };
+    // Every entry of the catalogue, and the two forms of a type without one.
+    const Entry entries[] = {
+        {Err::kNewVersion, 0, "", "a newer version exists (notice)"},
+        {Err::kNetwork, 5, "", "network error"},
+        {Err::kAudioOutput, 2, "", "audio output failed"},
+        {Err::kExamFirst, 0, "", "prerequisite exam not passed"},
+        {Err::kFileOpen, 2, "", "cache file cannot be opened"},
+        {Err::kFileRead, 99, "", "cache file cannot be read"},
+        {Err::kFileWrite, 28, "", "cache file cannot be written"},
+        {Err::kFileSpace, 250, "/home", "not enough disk space"},
+        {Err::kVersionRetired, 0, "", "this version is retired"},
+        {Err::kNotOnServer, 0, "", "file not on the server"},
+        {Err::kNeedsNewerApp, 0, "", "file needs a newer version"},
+        {Err::kIncomplete, 0, "", "file not completely uploaded"},
+        {Err::kVideoDecoderOpen, -22, "", "a play stage failed"},
+        {503, 0, "", "unknown type, no text"},
+        {590, 0, "The server says: try again tomorrow.", "unknown type with the server's text"},
+    };
+    WMain* main = win_->Main();
+    for (const Entry& e : entries) {
+        main->ShowError(e.type, e.value, QString::fromUtf8(e.text));
+        main->Activity(true);
+        Shot(QStringLiteral("error-%1").arg(e.type, 3, 10, QLatin1Char('0')),
+             QStringLiteral("Error %1: %2").arg(e.type).arg(QLatin1String(e.what)));
+    }
+    main->ShowCoursePicture();
+}
+
+void Gallery::Downloads() {
+    WSide* side = win_->Side();
+    SDownloads* downloads = side->Downloads();
+    DownloadQueue& queue = root_->Queue();
+    OpenCourse& course = root_->Course();
+    // Two lessons whose files the learner deleted, queued again from their rows' menus, and
+    // one more (made-up, with a long name in a right-to-left script) that no server has.
+    for (const char* name : {"A tour of the window", "Rate, volume and chapters"}) {
+        const int index = RowNamed(QString::fromLatin1(name));
+        if (index < 0) continue;
+        course.DeleteMedia(index);
+        Q_EMIT side->Course()->DownloadAsked(index, 0);
+    }
+    queue.Add(course.Lid(), course.Cid(), QByteArray(12, '\x7e'), false, 4000000,
+              QString::fromUtf8("درس پایانی با نامی بسیار بلند که باید در فهرست کوتاه شود"));
+    course.Leave();
+    WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
+    QTest::mouseClick(side->Courses()->DownloadsButton(), Qt::LeftButton);
+    if (!WaitFor([&] { return downloads->isVisible(); }, kLong))
+        return Missing(QStringLiteral("downloads"), QStringLiteral("Downloads"),
+                       QStringLiteral("never shown"));
+    Shot(QStringLiteral("downloads"),
+         QStringLiteral("Downloads: queued rows, night download off (notice, no pause button)"));
+
+    // The night download switched on for the whole day, in the settings: the worker takes
+    // the first row; with no download server it fails, and its mark shows.
+    QTest::mouseClick(downloads->BackButton(), Qt::LeftButton);
+    WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
+    QTest::mouseClick(side->Courses()->SettingsButton(), Qt::LeftButton);
+    auto* from = qobject_cast<QComboBox*>(side->Settings()->Control(QStringLiteral("dlfrom")));
+    if (from && WaitFor([&] { return side->Settings()->isVisible(); }, kLong)) {
+        from->setCurrentText(QStringLiteral("0"));
+        Shot(QStringLiteral("settings-night"),
+             QStringLiteral("Settings with the night download on from 0"));
+        auto* till = qobject_cast<QComboBox*>(side->Settings()->Control(QStringLiteral("dltill")));
+        if (till) till->setCurrentText(QStringLiteral("24"));
+    }
+    QTest::mouseClick(side->Settings()->BackButton(), Qt::LeftButton);
+    WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
+    QTest::mouseClick(side->Courses()->DownloadsButton(), Qt::LeftButton);
+    WaitFor([&] { return downloads->isVisible(); }, kLong);
+    // With the reference download server (tools/shots.sh starts it in the private
+    // network) the lessons come slowly enough to be seen at work, and the made-up file
+    // fails; without it every row waits to retry.
+    const bool server = qEnvironmentVariableIsSet("ORV_SHOTS_SERVER");
+    auto progressing = [&] {
+        for (const DownloadQueue::Row& row : queue.Rows())
+            if (row.working && row.percent > 0) return true;
+        return false;
+    };
+    if (WaitFor(
+            server ? std::function<bool()>(progressing) : [&] { return queue.Busy(); }, kLong))
+        Shot(QStringLiteral("downloads-working"),
+             QStringLiteral("Downloads in the window: a row at work, with its percentage"));
+    else
+        Missing(QStringLiteral("downloads-working"), QStringLiteral("Downloads at work"),
+                QStringLiteral("no row at work"));
+    if (!server)
+        Missing(QStringLiteral("downloads-error"), QStringLiteral("Downloads with a failed row"),
+                QStringLiteral("no download server"));
+    else if (WaitFor([&] { return queue.HasErrors(); }, 120000))
+        Shot(QStringLiteral("downloads-error"),
+             QStringLiteral("Downloads: the lessons fetched, the made-up file failed with 404 "
+                            "(error mark, Reset Errors)"));
+    else
+        Missing(QStringLiteral("downloads-error"), QStringLiteral("Downloads with a failed row"),
+                QStringLiteral("no row failed"));
+    // Off again, so that nothing else is fetched while the rest is drawn.
+    queue.Pause(true, QByteArray());
+    QTest::mouseClick(downloads->BackButton(), Qt::LeftButton);
+    WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
+}
+
+void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {
+    WSide* side = win_->Side();
+    root_->Course().Leave();
+    WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
+    win_->resize(kNarrow);
+    if (!WaitFor([&] { return win_->Narrow(); }, kLong))
+        return Missing(QStringLiteral("narrow-courses"), QStringLiteral("The narrow window"),
+                       QStringLiteral("never narrow"));
+    Shot(QStringLiteral("narrow-courses"),
+         QStringLiteral("Narrow window: the courses list below the video area"));
+    OpenCourse& course = root_->Course();
+    if (!OpenCourseAgain(lid, cid)) return;
+    PlaySession& session = root_->Session();
+    if (SelectAndWait(QString::fromLatin1(kLesson), [&] { return session.Second() >= 3; })) {
+        win_->Play(0);
+        WaitFor([&] { return !session.Playing(); }, kLong);
+        win_->Main()->Activity(true);
+        Shot(QStringLiteral("narrow-playing"),
+             QStringLiteral("Narrow window: a lesson paused, the outline below"));
+    }
+    if (SelectAndWait(QString::fromLatin1(kExam), [&] { return win_->Exam()->isVisible(); }))
+        Shot(QStringLiteral("narrow-exam"), QStringLiteral("Narrow window: the exam"));
+    if (SelectAndWait(QString::fromLatin1(kText), [&] {
+            auto* reader = win_->Main()->findChild<QTextBrowser*>();
+            return reader && reader->isVisible();
+        }))
+        Shot(QStringLiteral("narrow-text"), QStringLiteral("Narrow window: the text reader"));
+    course.Stop(PlaySession::Why::Stop);
+    win_->resize(kWide);
+}
