@@ -2,6 +2,8 @@
 # Runs one test command with a private environment and the services it needs:
 #   --x      a private Xvfb server (1920x1080x24, Mesa GL); otherwise Qt's offscreen platform
 #   --pulse  a private PulseAudio daemon with a null sink "out" (monitor "out.monitor")
+#   --mnt    a private mount namespace (needs root): the test may bind a folder of its own
+#            read-only, for example, and nothing outside sees it
 #   --net    a private network and mount namespace with the program's host names on loopback
 #            (a generated hosts file and test CA, see tests/net/netsetup.sh, are bound over
 #            /etc/hosts and /etc/ssl/certs)
@@ -11,13 +13,15 @@
 # The test sees ORV_TEST_TMP, a private folder removed afterwards, and XDG_* folders inside it,
 # so the program's per-user data folder is fresh for every test.
 set -uo pipefail
-want_x=0; want_pulse=0; want_net=0; want_dbus=0
+given=("$@")
+want_x=0; want_pulse=0; want_net=0; want_dbus=0; want_mnt=0
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --x) want_x=1 ;;
     --pulse) want_pulse=1 ;;
     --net) want_net=1 ;;
     --dbus) want_dbus=1 ;;
+    --mnt) want_mnt=1 ;;
     --) shift; break ;;
     *) echo "run-with.sh: unknown option $1" >&2; exit 2 ;;
     esac
@@ -41,7 +45,7 @@ if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
     [[ $want_x -eq 1 ]] && args+=(--x)
     [[ $want_pulse -eq 1 ]] && args+=(--pulse)
     [[ $want_dbus -eq 1 ]] && args+=(--dbus)
-    ORV_IN_NETNS=1 ORV_NET_DIR="$netdir" unshare --net --mount --pid --fork --mount-proc bash -c '
+    ORV_IN_NETNS=1 ORV_IN_MNTNS=1 ORV_NET_DIR="$netdir" unshare --net --mount --pid --fork --mount-proc bash -c '
         set -e
         ip link set lo up
         mount --bind "$ORV_NET_DIR/hosts" /etc/hosts
@@ -52,6 +56,10 @@ if [[ $want_net -eq 1 && -z "${ORV_IN_NETNS:-}" ]]; then
     rc=$?
     rm -rf "$netdir"
     exit $rc
+fi
+
+if [[ $want_mnt -eq 1 && -z "${ORV_IN_MNTNS:-}" ]]; then
+    ORV_IN_MNTNS=1 exec unshare --mount --propagation private bash "$here/run-with.sh" "${given[@]}"
 fi
 
 export ORV_TEST_TMP="$(mktemp -d /tmp/orvtest.XXXXXX)"

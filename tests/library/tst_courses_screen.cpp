@@ -661,12 +661,14 @@ private Q_SLOTS:
         const QByteArray media = Id(9);
         const QString cache = QDir(folder).filePath(CacheName::File(media, false));
         WriteFile(cache);
-        // Root deletes whatever it can write to, but not an immutable file.
-        if (QProcess::execute("chattr", {"+i", cache}) != 0) QSKIP("no immutable files here");
-        struct Unlock {
+        // Root deletes whatever it can write to, but nothing on a read-only mount: the folder
+        // is bound read-only over itself in the test's private mount namespace.
+        QCOMPARE(QProcess::execute("mount", {"--bind", folder, folder}), 0);
+        struct Unmount {
             QString path;
-            ~Unlock() { QProcess::execute("chattr", {"-i", path}); }
-        } unlock{cache};
+            ~Unmount() { QProcess::execute("umount", {path}); }
+        } unmount{folder};
+        QCOMPARE(QProcess::execute("mount", {"-o", "remount,bind,ro", folder}), 0);
         Add(1, "Algebra", "", 1000, folder, OneVideo(media));
         QVERIFY(Screen()->Reload());
         Answerer answerer("Delete Files", {"Delete Files"});

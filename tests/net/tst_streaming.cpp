@@ -152,6 +152,45 @@ private Q_SLOTS:
             QVERIFY(q.host == 0 || q.host == 1);
     }
 
+    // With vlow on, an item that has a low-complexity variant plays that file: it alone is
+    // fetched, from its own hosts and to its own size, and the main file is never made.
+    void lowVariant() {
+        // The variant: the same 4 s at a quarter of the picture, served under the L name.
+        MediaItem item =
+            Rig::Make(3,
+                      {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25", "-f", "lavfi", "-i",
+                       "sine=frequency=500:sample_rate=48000", "-t", "4", "-c:v", "libx264",
+                       "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k"},
+                      false);
+        const QString low = Rig::Folder() + "/" + CacheName::File(item.id, true);
+        QFile::remove(low);
+        QVERIFY(QFile::rename(Rig::PathOf(item), low));
+        item.size[1] = item.size[0];
+        item.size[0] = short_.size[0]; // the main file is not on the server at all
+        QVERIFY(item.size[1] > 0 && item.size[1] < item.size[0]);
+        item.hosts[0] = 0b1;
+        item.hosts[1] = 0b11000; // hosts 3 and 4: servers 6 to 9
+        const QString mainPath = store_ + "/" + CacheName::File(item.id, false);
+        const QString lowPath = store_ + "/" + CacheName::File(item.id, true);
+        QFile::remove(mainPath);
+        QFile::remove(lowPath);
+        config_->vlow = true;
+        decoder_->Play(item, PlaySetup::Read(item));
+        const bool ended = Ended(60000);
+        config_->vlow = false;
+        QVERIFY(ended);
+        QVERIFY(events_->errors.isEmpty());
+        QVERIFY(events_->HasPlaying(3, false));
+        QVERIFY(Read(lowPath) == Read(low));
+        QVERIFY(!QFileInfo::exists(mainPath));
+        const QList<DlServer::Request> r = server_->Requests();
+        QVERIFY(!r.isEmpty());
+        for (const DlServer::Request& q : r) {
+            QVERIFY2(q.host >= 6 && q.host <= 9, qPrintable(QString::number(q.host)));
+            QVERIFY2(q.path.endsWith(CacheName::File(item.id, true)), qPrintable(q.path));
+        }
+    }
+
     // Random fault schedules: every play ends either at the end of the item or with the
     // catalogue's code for a file no host will give, and the cache file is never anything
     // but the start of the server's file.

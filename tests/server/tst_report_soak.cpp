@@ -2,7 +2,9 @@
 // the demo course against the reference course server and is killed with SIGKILL at random
 // moments: while it starts and sends what is queued, while it opens, plays, stops, leaves
 // and closes. After the last run a clean start sends what is left. Every report that ever
-// reached the queue must then have reached the server or still be queued.
+// reached the queue must then have reached the server or still be queued. A trigger of the
+// test's own records each insert into the queue as it happens, so that a report queued and
+// wrongly dropped within one run is counted too.
 #include "CourseServerProcess.h"
 #include "app/Database.h"
 
@@ -30,24 +32,32 @@ bool Run(const QString& program, const QStringList& args, QString* out = nullptr
     return ok;
 }
 
-// The report bodies in the queue now. The program holds the database too: read it through
-// a connection of our own, opened and closed around the read.
-QSet<QByteArray> Queued() {
-    QSet<QByteArray> bodies;
+// Runs statements on the program's database through a connection of our own, opened and
+// closed around them (the program holds the file too), and returns the first column of
+// the last statement's rows.
+QSet<QByteArray> OnDatabase(const QStringList& statements, bool* ok = nullptr) {
+    QSet<QByteArray> rows;
+    bool done = true;
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("soak"));
         db.setDatabaseName(Database::FilePath());
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT body FROM uploads"));
-            while (q.next())
-                bodies.insert(q.value(0).toByteArray());
-        }
+        done = db.open();
+        QSqlQuery q(db);
+        for (const QString& sql : statements)
+            done = done && q.exec(sql);
+        while (done && q.next())
+            rows.insert(q.value(0).toByteArray());
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("soak"));
-    return bodies;
+    if (ok) *ok = done;
+    return rows;
+}
+
+// The report bodies in the queue now.
+QSet<QByteArray> Queued() {
+    return OnDatabase({QStringLiteral("SELECT body FROM uploads")});
 }
 } // namespace
 
@@ -62,6 +72,13 @@ private Q_SLOTS:
         package = package.section(QLatin1Char('\n'), -1);
         QVERIFY(Run(QStringLiteral(VELQ_TOOL),
                     {QStringLiteral("course"), QStringLiteral("import"), package}));
+        // Every insert into the queue, as it happens, into a table the program never touches.
+        bool audited = false;
+        OnDatabase({QStringLiteral("CREATE TABLE soak_audit (body BLOB)"),
+                    QStringLiteral("CREATE TRIGGER soak_audit_insert AFTER INSERT ON uploads "
+                                   "BEGIN INSERT INTO soak_audit (body) VALUES (NEW.body); END")},
+                   &audited);
+        QVERIFY(audited);
         const QString served = qEnvironmentVariable("ORV_TEST_TMP") + QStringLiteral("/served");
         QVERIFY(QDir().mkpath(served));
         CourseServerProcess server(served);
@@ -86,7 +103,7 @@ private Q_SLOTS:
                                  : quint32(QDateTime::currentMSecsSinceEpoch() & 0xffffff);
         qInfo("soak: %d runs from seed %u (ORV_SOAK_SEED=%u repeats them), slowdown %d", runs, base,
               base, slowdown);
-        QSet<QByteArray> seen; // every report that ever stood in the queue
+        QSet<QByteArray> seen; // the reports found in the queue between runs
         int closed = 0;
         for (int run = 0; run < runs; ++run) {
             const quint32 seed = base + quint32(run);
@@ -116,7 +133,14 @@ private Q_SLOTS:
             else
                 received.insert(report.body);
         }
-        const QSet<QByteArray> created = seen + received;
+        const QSet<QByteArray> created =
+            OnDatabase({QStringLiteral("SELECT body FROM soak_audit")});
+        // The record holds only while the trigger stood through every run.
+        QCOMPARE(
+            OnDatabase({QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")}),
+            QSet<QByteArray>{"soak_audit_insert"});
+        QVERIFY2((seen - created).isEmpty(), "a report between runs was recorded");
+        QVERIFY2((received - created).isEmpty(), "every delivered report was queued first");
         const QSet<QByteArray> lost = created - received - queued;
         qInfo("soak: runs %d (closed by the window %d), reports created %d, delivered %d, "
               "still queued %d, lost %d, repeats %d",

@@ -20,10 +20,10 @@ Yuv ToYuv(QColor c) {
             int(std::lround(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255))};
 }
 
-QColor Shader(Yuv yuv) {
-    const double y = yuv.y / 255.0 - 0.07, u = yuv.u / 255.0 - 0.5, v = yuv.v / 255.0 - 0.5;
-    auto px = [](double x) { return int(std::lround(qBound(0.0, x, 1.0) * 255)); };
-    return QColor(px(1.2 * y + 1.6 * v), px(1.2 * y - 0.40 * u - 0.80 * v), px(1.2 * y + 2.00 * u));
+QColor TrueColour(Yuv yuv) {
+    const double y = 1.164 * (yuv.y - 16), u = yuv.u - 128, v = yuv.v - 128;
+    auto px = [](double x) { return int(std::lround(qBound(0.0, x, 255.0))); };
+    return QColor(px(y + 1.596 * v), px(y - 0.392 * u - 0.813 * v), px(y + 2.017 * u));
 }
 
 QPoint QuadrantCentre(QSize size, int q) {

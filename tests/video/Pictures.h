@@ -13,8 +13,9 @@ struct Yuv {
     int y, u, v;
 };
 Yuv ToYuv(QColor c);
-// What the OpenGL surface's shader makes of 8-bit Y, U, V (each clamped to 0..255).
-QColor Shader(Yuv yuv);
+// The colour that 8-bit limited-range BT.601 Y, U, V stand for, by the standard's own
+// coefficients (each channel clamped to 0..255): what a surface should show for them.
+QColor TrueColour(Yuv yuv);
 
 // The four quadrant colours of the test pictures: top left, top right, bottom left,
 // bottom right.

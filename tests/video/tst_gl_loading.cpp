@@ -84,8 +84,7 @@ private Q_SLOTS:
         surface->Attach(&box_);
         box_.Post(Quadrants({640, 360}, AV_PIX_FMT_YUV420P));
         QVERIFY(GlLoaded());
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsQuadrants([](int q) { return Shader(ToYuv(kQuadrants[q])); }),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsQuadrants([](int q) { return kQuadrants[q]; }), 10000);
         QVERIFY(window_.isVisible());
         delete surface;
     }

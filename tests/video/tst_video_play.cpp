@@ -217,9 +217,9 @@ private Q_SLOTS:
         const QImage fb = surface.grabFramebuffer();
         QCOMPARE(fb.size(), QSize(640, 360));
         for (int q = 0; q < 4; ++q) {
-            const QColor want = Shader(YuvAt(frame, QuadrantCentre({1280, 720}, q)));
+            const QColor want = TrueColour(YuvAt(frame, QuadrantCentre({1280, 720}, q)));
             const QColor got = fb.pixelColor(QuadrantCentre({640, 360}, q));
-            QVERIFY2(Near(got, want, 3), qPrintable(got.name() + " " + want.name()));
+            QVERIFY2(Near(got, want, 4), qPrintable(got.name() + " " + want.name()));
             // and that is the item's colour, near enough
             QVERIFY2(Near(got, kQuadrants[q], 40), qPrintable(got.name()));
         }

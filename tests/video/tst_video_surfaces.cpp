@@ -98,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(Grab(*s).pixel(10, 10), qRgb(0, 0, 0));
     }
 
-    // The shader's colours at the quadrants' centres, for the layouts the GPU path meets.
+    // The test picture's own colours at the quadrants' centres, for the layouts the GPU
+    // path meets.
     void gpu_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("format");
@@ -119,14 +120,14 @@ private Q_SLOTS:
         QCOMPARE(s->Frame()->format, int(AV_PIX_FMT_YUV420P));
         const QImage img = Grab(*s);
         QCOMPARE(img.size(), size);
-        const int tolerance = format == AV_PIX_FMT_YUV420P ? 3 : 6;
+        // 8-bit YUV rounds each colour a little; a conversion through 4:4:4 or RGB twice.
+        const int tolerance = format == AV_PIX_FMT_YUV420P ? 6 : 8;
         for (int q = 0; q < 4; ++q) {
-            const QColor want = Shader(ToYuv(kQuadrants[q]));
             const QColor got = img.pixelColor(QuadrantCentre(size, q));
-            QVERIFY2(Near(got, want, tolerance),
-                     qPrintable(QStringLiteral("quadrant %1: %2, formula %3")
+            QVERIFY2(Near(got, kQuadrants[q], tolerance),
+                     qPrintable(QStringLiteral("quadrant %1: %2, drawn %3")
                                     .arg(q)
-                                    .arg(got.name(), want.name())));
+                                    .arg(kQuadrants[q].name(), got.name())));
         }
     }
 
@@ -147,12 +148,12 @@ private Q_SLOTS:
         auto s = Surface<MVideoG>(size);
         s->SetFrame(f);
         const QImage img = Grab(*s);
-        const QColor plain = Shader({120, 128, 128});
-        const QColor edge = Shader({120, 200, 60});
-        QVERIFY(Near(img.pixelColor(0, 0), plain, 3));
-        QVERIFY(Near(img.pixelColor(16, 8), plain, 3));
-        QVERIFY2(Near(img.pixelColor(32, 0), edge, 3), qPrintable(img.pixelColor(32, 0).name()));
-        QVERIFY2(Near(img.pixelColor(0, 16), edge, 3), qPrintable(img.pixelColor(0, 16).name()));
+        const QColor plain = TrueColour({120, 128, 128});
+        const QColor edge = TrueColour({120, 200, 60});
+        QVERIFY(Near(img.pixelColor(0, 0), plain, 4));
+        QVERIFY(Near(img.pixelColor(16, 8), plain, 4));
+        QVERIFY2(Near(img.pixelColor(32, 0), edge, 4), qPrintable(img.pixelColor(32, 0).name()));
+        QVERIFY2(Near(img.pixelColor(0, 16), edge, 4), qPrintable(img.pixelColor(0, 16).name()));
     }
 
     void gpuShowVideo() {

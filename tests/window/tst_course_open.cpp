@@ -12,6 +12,8 @@
 #include "course/WText.h"
 #include "downloads/DownloadQueue.h"
 #include "library/CourseLibrary.h"
+#include "library/SCourses.h"
+#include "library/WCourse.h"
 #include "media/Decoder.h"
 #include "overlays/MError.h"
 #include "overlays/MLoad.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -333,6 +336,135 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
+    // A sound item shows its own picture while it plays, or the course picture when it has
+    // none: what the video area paints, over its whole middle.
+    void soundItemShowsItsPicture_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("its own picture") << 0 << QColor(220, 30, 30);
+        QTest::newRow("the course picture") << 1 << QColor(30, 30, 220);
+    }
+    void soundItemShowsItsPicture() {
+        QFETCH(int, row);
+        QFETCH(QColor, colour);
+        const QByteArray lid(12, '\x12');
+        const QByteArray cid(12, '\x23');
+        const QString folder = Rig::Folder() + "/sounds";
+        QVERIFY(QDir().mkpath(folder + "/data"));
+        for (const auto& [name, fill] : {std::pair{"own.png", QColor(220, 30, 30)},
+                                         std::pair{"course.png", QColor(30, 30, 220)}}) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(fill);
+            QVERIFY(picture.save(folder + "/data/" + name));
+        }
+        const QStringList tone{"-f", "lavfi", "-i",   "sine=frequency=700:sample_rate=48000",
+                               "-t", "20",    "-c:a", "aac"};
+        const MediaItem sounds[] = {Rig::Make(44, tone, true), Rig::Make(45, tone, true)};
+        QJsonArray data;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(sounds[i].size[0] > 0);
+            const QString cache = folder + "/" + QFileInfo(Rig::PathOf(sounds[i])).fileName();
+            QFile::remove(cache);
+            QVERIFY(QFile::copy(Rig::PathOf(sounds[i]), cache));
+            QJsonObject entry = Rig::MediaEntry(sounds[i], QString("Sound %1").arg(i), 20);
+            entry["type"] = "aud";
+            if (i == 0) entry["img"] = "own.png";
+            data.append(entry);
+        }
+        CourseLibrary::Row stored;
+        stored.lid = lid;
+        stored.cid = cid;
+        stored.digest = QByteArray(16, '\x02');
+        stored.path = folder;
+        stored.info =
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"_id", QString::fromLatin1(cid.toHex())},
+                                                        {"name", "Sounds"},
+                                                        {"img", "course.png"}})
+                                  .toJson(QJsonDocument::Compact));
+        stored.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        QVERIFY(CourseLibrary::Store(stored, QJsonObject{}));
+
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        root.Course().Open(lid, cid);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Course().state() == OpenCourse::State::Open &&
+                                     Course(win)->Rows().size() == 2 && win.Side()->isEnabled(),
+                                 30000);
+        root.Course().Select(RowIndex(Row(win, row)));
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 1, 30000);
+        // Both pictures are one colour, so the picture and the blurred copy around it paint
+        // the same: every point of the middle third has the picture's colour.
+        const auto painted = [&] {
+            const QImage shot = win.Main()->grab().toImage();
+            const QRect middle(shot.width() / 3, shot.height() / 3, shot.width() / 3,
+                               shot.height() / 3);
+            for (int y = middle.top(); y <= middle.bottom(); y += 8)
+                for (int x = middle.left(); x <= middle.right(); x += 8) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (qAbs(c.red() - colour.red()) > 24 ||
+                        qAbs(c.green() - colour.green()) > 24 ||
+                        qAbs(c.blue() - colour.blue()) > 24)
+                        return false;
+                }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(painted(), 10000);
+        if (qEnvironmentVariableIsSet("ORV_SHOT_DIR"))
+            win.grab().save(qEnvironmentVariable("ORV_SHOT_DIR") +
+                            QString("/sound-%1.png").arg(row));
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // A card whose course row went away after the list was built: clicking it removes the
+    // whole enrolment, leaves the learner on the logo with the list rebuilt without it, and
+    // touches no other enrolment.
+    void openingACourseWhoseRowHasGone() {
+        const QByteArray lid(12, '\x13');
+        const QByteArray kept(12, '\x31');
+        const QByteArray gone(12, '\x32');
+        for (const QByteArray& cid : {kept, gone}) {
+            CourseLibrary::Row stored;
+            stored.lid = lid;
+            stored.cid = cid;
+            stored.path = Rig::Folder() + "/gone-" + QString::fromLatin1(cid.toHex());
+            stored.info = QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"_id", QString::fromLatin1(cid.toHex())},
+                                          {"name", "Course " + QString::fromLatin1(cid.toHex())}})
+                    .toJson(QJsonDocument::Compact));
+            stored.data = "[]";
+            QVERIFY(CourseLibrary::Store(stored, QJsonObject{{"exams", QJsonArray{}}}));
+        }
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        win.Side()->ShowCourses();
+        WCourse* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = CardOf(win, lid, gone)) && card->isVisible(), 10000);
+        QSqlQuery remove;
+        remove.prepare(QStringLiteral("DELETE FROM courses WHERE lid = ? AND cid = ?"));
+        remove.addBindValue(lid);
+        remove.addBindValue(gone);
+        QVERIFY(remove.exec());
+
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(!CardOf(win, lid, kept), 10000);
+        QCOMPARE(root.Course().state(), OpenCourse::State::Idle);
+        QVERIFY(win.Main()->Logo()->isVisible());
+        QVERIFY(win.Side()->isEnabled());
+        QVERIFY(win.Side()->Courses()->isVisible());
+        QVERIFY(CardOf(win, lid_, cid_)); // another enrolment's course stays
+        const auto count = [](const QString& sql, const QByteArray& lid) {
+            QSqlQuery q;
+            q.prepare(sql);
+            q.addBindValue(lid);
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        QCOMPARE(count("SELECT COUNT(*) FROM courses WHERE lid = ?", lid), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM enrolments WHERE lid = ?", lid), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM courses WHERE lid = ?", lid_), 1);
+    }
+
 private:
     bool Open(Root& root) {
         Win& win = root.Window();
@@ -347,6 +479,11 @@ private:
             30000);
     }
     static SCourse* Course(Win& win) { return win.Side()->Course(); }
+    static WCourse* CardOf(Win& win, const QByteArray& lid, const QByteArray& cid) {
+        for (WCourse* card : win.Side()->Courses()->Cards())
+            if (card->Lid() == lid && card->Cid() == cid) return card;
+        return nullptr;
+    }
     static WContent* Row(Win& win, int i) { return Course(win)->Rows().value(i); }
 
     std::unique_ptr<Config> config_;

@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -147,16 +148,38 @@ private Q_SLOTS:
                                         window, QStringLiteral("600"), QStringLiteral("500")});
         Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"),
                                         window, QStringLiteral("100"), QStringLiteral("100")});
-        QTest::qWait(500);
         // Inside the video area the bars show on movement; the Exit button's centre is 28
         // pixels in from the area's top right, and the area starts 1 pixel into the window.
         const int exitX = 100 + 1 + 598 - 28;
         const int exitY = 100 + 1 + 28;
+        // What the screen shows around the button, as the X server has it now.
+        const auto around = [&] {
+            QProcess grab;
+            grab.start(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("40x40+%1+%2").arg(exitX - 20).arg(exitY - 20),
+                        QStringLiteral("rgb:-")});
+            return grab.waitForFinished(30000) ? grab.readAllStandardOutput() : QByteArray();
+        };
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(exitX), QString::number(exitY)});
-        QTest::qWait(300);
+        // Without the bars that corner is the dark band above the picture. The button is
+        // there, laid out for the new size, once the corner is lit and holds still.
+        const auto dark = [](const QByteArray& rgb) {
+            return std::all_of(rgb.begin(), rgb.end(), [](char c) { return uchar(c) < 40; });
+        };
+        QByteArray before = around();
+        QVERIFY2(Rig::WaitFor(
+                     [&] {
+                         const QByteArray now = around();
+                         const bool settled = !now.isEmpty() && now == before && !dark(now);
+                         before = now;
+                         return settled;
+                     },
+                     30000),
+                 "the bars show under the pointer");
         Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
         QVERIFY2(program.waitForFinished(60000), "the Exit button ends the program");
         QCOMPARE(program.exitCode(), 0);
