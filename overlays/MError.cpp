@@ -164,7 +164,8 @@ void MError::Display(int type, int value, const QString& text, int extraFlags) {
     if (type >= Err::kFirstStage) {
         // The stage and the library's result without its sign: "Error 613-22".
         const QString code = QStringLiteral("%1-%2").arg(type).arg(-value);
-        ShowMessage(tr("App Play %1.").arg(LeftToRight(code)), kRetryItem | kRedownload | extraFlags);
+        ShowMessage(tr("App Play %1.").arg(LeftToRight(code)),
+                    kRetryItem | kRedownload | extraFlags);
         return;
     }
     const Entry* entry = entryOf(type);
