@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -213,6 +214,15 @@ bool CourseHtml::HasText(const QString& html) {
     for (const QChar c : doc.toPlainText())
         if (!c.isSpace()) return true;
     return false;
+}
+
+QString CourseHtml::Directed(const QString& html, const QString& mark) {
+    // Past the opening tags of the leading blocks (and the white space between them).
+    static const QRegularExpression leading(
+        QStringLiteral("^(\\s*<(p|div|h[1-6]|blockquote|center)(\\s[^>]*)?>)*"),
+        QRegularExpression::CaseInsensitiveOption);
+    const int at = int(leading.match(html).capturedLength());
+    return html.left(at) + mark + html.mid(at);
 }
 
 QString CourseHtml::PlainTip(const QString& text) {

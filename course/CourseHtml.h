@@ -34,6 +34,9 @@ public:
     static bool HasText(const QString& html);
     // text as a tool tip shows it: as written, even when it looks like markup.
     static QString PlainTip(const QString& text);
+    // html with mark (a direction mark) at the start of its first paragraph. Put before a
+    // leading <p> or <div>, the mark would stand in an empty paragraph of its own.
+    static QString Directed(const QString& html, const QString& mark);
 
     // Pictures through Picture; every other resource is refused.
     QVariant loadResource(int type, const QUrl& name) override;

@@ -99,8 +99,8 @@ QLabel* WContent::DescriptionLabel(const QString& html, const QString& mark,
     label->setTextFormat(Qt::RichText);
     label->setText(
         CourseHtml::Label(QStringLiteral("<style>a {color: ") + QLatin1String(Profile::MarkColor) +
-                              QStringLiteral("}</style><div style='line-height: 1.1;'>") + mark +
-                              html + QStringLiteral("</div>"),
+                              QStringLiteral("}</style><div style='line-height: 1.1;'>") +
+                              CourseHtml::Directed(html, mark) + QStringLiteral("</div>"),
                           imageFolder));
     label->setWordWrap(true);
     // Descriptions are HTML from the course server: the label opens nothing by itself and

@@ -166,7 +166,6 @@ void SDownloader::Data(QNetworkReply* reply) {
 
 void SDownloader::Finished(QNetworkReply* reply, int variant, int server, int attempt) {
     if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0) Data(reply);
-    const QNetworkReply::NetworkError failure = reply->error();
     const int status = HttpStatus(reply);
     reply->deleteLater();
     if (reply_ == reply) reply_ = nullptr;

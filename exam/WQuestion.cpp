@@ -27,13 +27,14 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
 
     // The question and its options are the course's HTML: pictures only from the image folder.
     const QString folder = images.path();
-    auto* text =
-        new QLabel(CourseHtml::Label(QStringLiteral("<div>") + QChar(0x200F) +
-                                         QString::number(number) + QStringLiteral(". ") +
-                                         CourseJson::Text(question.value(QLatin1String("desc"))) +
-                                         QStringLiteral("</div>"),
-                                     folder),
-                   this);
+    auto* text = new QLabel(
+        CourseHtml::Label(QStringLiteral("<div>") +
+                              CourseHtml::Directed(
+                                  CourseJson::Text(question.value(QLatin1String("desc"))),
+                                  QChar(0x200F) + QString::number(number) + QStringLiteral(". ")) +
+                              QStringLiteral("</div>"),
+                          folder),
+        this);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -76,11 +77,13 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
         auto* button = new QRadioButton(row);
         button->setFixedWidth(20);
         group_->addButton(button, k);
-        auto* label = new QLabel(CourseHtml::Label(QStringLiteral("<div>") + QChar(0x200F) +
-                                                       CourseJson::Text(options.at(k)) +
-                                                       QStringLiteral("</div>"),
-                                                   folder),
-                                 row);
+        auto* label =
+            new QLabel(CourseHtml::Label(QStringLiteral("<div>") +
+                                             CourseHtml::Directed(CourseJson::Text(options.at(k)),
+                                                                  QString(QChar(0x200F))) +
+                                             QStringLiteral("</div>"),
+                                         folder),
+                       row);
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         if (k == 0) label->setObjectName(QStringLiteral("answer"));

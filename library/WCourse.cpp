@@ -62,8 +62,9 @@ WCourse::WCourse(const CourseLibrary::Row& row, QWidget* parent)
     descLabel_ = new QLabel(this);
     descLabel_->setObjectName(QStringLiteral("desc"));
     descLabel_->setTextFormat(Qt::RichText);
-    descLabel_->setText(CourseHtml::Label(QStringLiteral("<div style='line-height: 1.1;'>") + mark +
-                                              desc + QStringLiteral("</div>"),
+    descLabel_->setText(CourseHtml::Label(QStringLiteral("<div style='line-height: 1.1;'>") +
+                                              CourseHtml::Directed(desc, mark) +
+                                              QStringLiteral("</div>"),
                                           path_ + QStringLiteral("/data")));
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
     descLabel_->setOpenExternalLinks(false);

@@ -1,5 +1,6 @@
 // The text reader and the picture panel: how a body is laid out and sized, where pictures may
 // come from, which links leave the program, and how the panel draws its picture.
+#include "course/CourseHtml.h"
 #include "course/MImage.h"
 #include "course/MText.h"
 #include "course/Outline.h"
@@ -89,6 +90,34 @@ class ViewersTest final : public QObject {
     QString Body(const QString& body) const { return Outline::RewriteImages(body, folder_); }
 
 private Q_SLOTS:
+    // A label's direction mark opens the text's first line, not an empty line above it,
+    // and a question's number stands on the same line as the question.
+    void markOpensTheFirstLine_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("first"); // the first line's text after the mark
+        QTest::newRow("plain text") << "What this covers."
+                                    << "What this covers.";
+        QTest::newRow("a paragraph") << "<p>What this covers.</p>"
+                                     << "What this covers.";
+        QTest::newRow("nested, with attributes")
+            << " <DIV class='x'>\n<p style='color:red'>One</p><p>Two</p></DIV>"
+            << "One";
+        QTest::newRow("a heading") << "<h2>Title</h2><p>text</p>"
+                                   << "Title";
+        QTest::newRow("inline first") << "<b>Bold</b> start"
+                                      << "Bold start";
+    }
+    void markOpensTheFirstLine() {
+        QFETCH(QString, html);
+        QFETCH(QString, first);
+        const QString mark = QString(QChar(0x200F)) + "3. ";
+        QTextDocument doc;
+        doc.setHtml(CourseHtml::Label("<div style='line-height: 1.1;'>" +
+                                          CourseHtml::Directed(html, mark) + "</div>",
+                                      QString()));
+        QCOMPARE(doc.begin().text(), mark + first);
+    }
+
     void initTestCase() {
         QVERIFY(root_.isValid());
         folder_ = root_.filePath(QStringLiteral("data"));
