@@ -135,7 +135,10 @@ protected:
 // Through the window system's way in: a press on target, a pause until the press has
 // reached it (the pane's scroller holds a press back a moment before it hands it on),
 // then a drag upwards that scrolls the pane, and the release.
-void PressPauseDrag(QWidget* target) {
+// The scroller moves the pane on its own timer while the button is held: the release comes
+// once the pane has moved, or a release long after the last move (a busy machine) would
+// end the drag with nothing scrolled.
+void PressPauseDrag(QWidget* target, const QScrollBar* bar) {
     QWindow* window = target->window()->windowHandle();
     const QPoint start = target->mapTo(target->window(), target->rect().center());
     PressCount count(target);
@@ -143,6 +146,7 @@ void PressPauseDrag(QWidget* target) {
     QTRY_COMPARE(count.presses, 1);
     for (int step = 1; step <= 10; ++step)
         QTest::mouseMove(window, start - QPoint(0, 15 * step));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 150));
 }
 } // namespace
@@ -587,7 +591,7 @@ private Q_SLOTS:
         QVERIFY(scroll->viewport()->rect().contains(
             target->mapTo(scroll->viewport(), target->rect().center())));
 
-        PressPauseDrag(target);
+        PressPauseDrag(target, bar);
         QTRY_VERIFY(bar->value() > 0);
         QTRY_COMPARE(QScroller::scroller(scroll->viewport())->state(), QScroller::Inactive);
         QCOMPARE(win_->selected, QList<WContent*>{});

@@ -470,8 +470,10 @@ private Q_SLOTS:
         QTRY_COMPARE(presses, 1);
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(window, start - QPoint(0, 15 * step));
+        // The scroller moves the list on its own timer while the button is held; a release
+        // long after the last move (a busy machine) would end the drag with nothing scrolled.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 150));
-        QTRY_VERIFY(bar->value() > 0);
         QTRY_COMPARE(QScroller::scroller(scroll->viewport())->state(), QScroller::Inactive);
         QVERIFY(win_->opened.isEmpty());
 
