@@ -1,5 +1,7 @@
 #include "course/MImage.h"
 
+#include "course/CourseHtml.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -7,12 +9,6 @@
 #include <algorithm>
 
 namespace {
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
-#endif
-
 // One box pass over n pixels of in, step apart, into the n pixels of out; reads past either
 // end repeat the end pixel. Premultiplied pixels, so colour and alpha blur alike.
 void BoxPass(const QRgb* in, int step, QRgb* out, int n, int r) {
@@ -49,10 +45,11 @@ void MImage::SetImage(const QString& name) {
         return;
     }
     // Names come from the course document: one that leads out of the image folder, by an
-    // absolute path, ".." or a symbolic link, is as good as missing.
-    const QString path = QFileInfo(QDir(folder_).filePath(name)).canonicalFilePath();
-    if (QDir::isAbsolutePath(name) || path.isEmpty() ||
-        !path.startsWith(folder_ + QLatin1Char('/'), kPathCase)) {
+    // absolute path, ".." or a symbolic link, is as good as missing. The labels' rule, and
+    // no absolute name at all.
+    const QString path =
+        QDir::isAbsolutePath(name) ? QString() : CourseHtml::Picture(folder_, name);
+    if (path.isEmpty()) {
         hide();
         return;
     }
