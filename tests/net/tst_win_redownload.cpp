@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -103,7 +104,9 @@ private Q_SLOTS:
         root.Course().Select(0);
         MError* error = win.Main()->Error();
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 30000);
-        QVERIFY2(error->Message().contains(QLatin1String(" 60")), qPrintable(error->Message()));
+        // A play stage's code, "6xx-<result>".
+        QVERIFY2(error->Message().contains(QRegularExpression(QStringLiteral("6\\d\\d-\\d"))),
+                 qPrintable(error->Message()));
         QVERIFY(server_->Requests().isEmpty()); // the file was whole: nothing was asked for
         QPushButton* redownload = error->Button(MError::kRedownload);
         QVERIFY(redownload);
