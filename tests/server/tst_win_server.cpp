@@ -329,7 +329,10 @@ private Q_SLOTS:
             if (status != 0) QVERIFY(Asked(QStringLiteral("refresh")));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(OnTop(&win, error), 30000);
-            QCOMPARE(error->Message(), QStringLiteral("Unknown Error 404-0."));
+            // The right-to-left interface keeps the numbers in order with direction marks,
+            // which show nothing.
+            QCOMPARE(error->Message().remove(QChar(0x200E)),
+                     QStringLiteral("Unknown Error 404-0."));
             QVERIFY(root.Course().state() == OpenCourse::State::Idle);
             QVERIFY(win.Side()->isEnabled());
             // Retry is the one way on, and the learner's click on it opens the course.
