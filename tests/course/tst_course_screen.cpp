@@ -349,9 +349,9 @@ private Q_SLOTS:
                                               << "";
         QTest::newRow("only a line break") << "<div><br/></div>"
                                            << "";
-        // The mark stands before the paragraph, in a line of its own.
+        // The mark opens the paragraph's line; no empty line above it.
         QTest::newRow("text") << "<p>About this lesson</p>"
-                              << "\nAbout this lesson";
+                              << "About this lesson";
         QTest::newRow("a link") << "<a href='https://example.org/'>more</a>"
                                 << "more";
     }
