@@ -359,7 +359,6 @@ private Q_SLOTS:
         queue.addBindValue(body);
         QVERIFY(queue.exec());
         Root root;
-        Win& win = root.Window();
         QTRY_VERIFY_WITH_TIMEOUT(!server_->Reports().isEmpty(), 30000);
         QCOMPARE(server_->Reports().first().body.toHex(), body.toHex());
         QTRY_VERIFY_WITH_TIMEOUT(
