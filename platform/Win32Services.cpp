@@ -17,6 +17,10 @@ bool Win32Services::GrabMediaKey(void* window) {
     return RegisterHotKey(static_cast<HWND>(window), mediaKeyId, 0, VK_MEDIA_PLAY_PAUSE) != 0;
 }
 
+bool Win32Services::ReleaseMediaKey(void* window) {
+    return UnregisterHotKey(static_cast<HWND>(window), mediaKeyId) != 0;
+}
+
 bool Win32Services::IsMediaKey(const void* message) {
     const MSG* msg = static_cast<const MSG*>(message);
     return msg != nullptr && msg->message == WM_HOTKEY &&
