@@ -315,3 +315,9 @@ bool CoursePackage::Import(const QString& package, const QString& storage, QStri
     if (updated) *updated = update;
     return true;
 }
+
+QString CoursePackage::FolderOf(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile() && info.fileName() == QLatin1String(kCourseFile)) return info.absolutePath();
+    return path;
+}

@@ -40,6 +40,10 @@ public:
     // Whether a picture name from a document is a plain file name that stays inside the
     // image folder (no separators, no "." or "..", no control characters).
     static bool SafeName(const QString& name);
+    // The package folder that a path names: the path itself, or the folder of a file
+    // named course.json (a file manager may hand over either). Anything else is returned
+    // as it is, for the import to say what is wrong with it.
+    static QString FolderOf(const QString& path);
 
     CoursePackage() = delete;
 };

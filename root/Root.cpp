@@ -2,6 +2,8 @@
 
 #include "app/Config.h"
 #include "downloads/DownloadQueue.h"
+#include "library/CoursePackage.h"
+#include "library/SCourses.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
 #include "media/MediaFetcher.h"
@@ -57,6 +59,13 @@ Root::Root(std::unique_ptr<MediaFetcher> fetcher) {
         const QString path = qEnvironmentVariable(DebugItem::kVariable);
         QTimer::singleShot(0, this, [this, path] { PlayFile(path); });
     }
+    // A course package handed over by the file manager (the desktop entry's argument),
+    // once the window is up: it may have to say why the package cannot be added.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString package = arguments.at(1);
+        QTimer::singleShot(0, this, [this, package] { OpenPackage(package); });
+    }
 }
 
 Root::~Root() {
@@ -80,6 +89,10 @@ void Root::PlayFile(const QString& path) {
     }
     course_->SetLooseFolder(QFileInfo(path).absolutePath());
     course_->PlayLoose(media, shown);
+}
+
+void Root::OpenPackage(const QString& path) {
+    window_->Side()->Courses()->Import(CoursePackage::FolderOf(path));
 }
 
 void Root::Shutdown() {

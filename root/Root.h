@@ -32,6 +32,10 @@ public:
 
     // Plays a lone cache file (the learner's way to try the player without a course).
     void PlayFile(const QString& path);
+    // Adds a course package (its folder, or the folder's course.json) to the library as a
+    // drop onto the courses list does, with the same checks and messages. The program's
+    // first argument goes here.
+    void OpenPackage(const QString& path);
     // Stops the item (its report only queued), ends the download worker and the engine's
     // thread, and stores the rate and volume. The window's close runs it, then quits.
     void Shutdown();
