@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test tsan asan demo shots bench fuzz clean format format-check
+.PHONY: all deps build test tsan asan demo shots bench fuzz clean format format-check package
 
 all: build
 
@@ -34,6 +34,11 @@ demo: build
 # $(BUILD_DIR)/shots/ with index.html showing the languages side by side.
 shots: build
 	bash tools/shots.sh $(BUILD_DIR)
+
+# A Debian package of the player and velq, with its desktop entry, icons, metainfo and
+# manual pages: $(BUILD_DIR)/orvantis_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	@bash tools/install-deps.sh --bench
