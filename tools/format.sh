@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 FORMAT=clang-format-14
 command -v "$FORMAT" >/dev/null || FORMAT=clang-format
 mapfile -t files < <(find main.cpp app session window root media player_ui course exam library \
-    downloads settings overlays platform tools tests bench -name '*.h' -o -name '*.cpp' | sort)
+    downloads settings overlays platform packaging tools tests bench -name '*.h' -o -name '*.cpp' | sort)
 if [[ "${1:-}" != "--check" ]]; then
     "$FORMAT" -i "${files[@]}"
     exit 0
