@@ -35,7 +35,11 @@ pids=()
 installed=0
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    if [[ $installed -eq 1 ]]; then apt_get purge orvantis >/dev/null 2>&1; fi
+    # Whatever step failed, what this test installed goes.
+    if [[ $installed -eq 1 ]] && dpkg-query -W -f='${Status}' orvantis 2>/dev/null | grep -q "installed"; then
+        apt_get purge orvantis >/dev/null 2>&1
+    fi
+    if [[ -n "${pulled:-}" ]]; then apt_get purge $pulled >/dev/null 2>&1; fi
 }
 trap cleanup EXIT
 
@@ -109,8 +113,10 @@ kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null
 
 # Removed: no file of the list is left, and the menu caches forgot the entry.
 apt_get purge orvantis >"$t/purge.log" 2>&1 || { cat "$t/purge.log"; fail "apt-get purge"; }
-installed=0
-if [[ -n "$pulled" ]]; then apt_get purge $pulled >>"$t/purge.log" 2>&1 || fail "purging $pulled"; fi
+if [[ -n "$pulled" ]]; then
+    apt_get purge $pulled >>"$t/purge.log" 2>&1 || fail "purging $pulled"
+    pulled=""
+fi
 dpkg-query -W -f='${Status}' orvantis 2>/dev/null | grep -q "installed" && fail "still installed"
 for f in "${files[@]}"; do [[ -e "$f" || -L "$f" ]] && fail "$f is left behind"; done
 grep -q "$id" /usr/share/applications/mimeinfo.cache 2>/dev/null && fail "mimeinfo.cache still names it"
