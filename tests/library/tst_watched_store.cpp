@@ -60,6 +60,8 @@ class TestWatchedStore : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QCoreApplication::setApplicationName(QStringLiteral("Orvantis"));
+        // The folder is emptied below: only ever the private one run-with.sh gives.
+        QVERIFY(!qEnvironmentVariable("XDG_DATA_HOME").isEmpty());
         QVERIFY(Database::Folder().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
         QDir(Database::Folder()).removeRecursively();
         QVERIFY(Database::Open());

@@ -250,14 +250,16 @@ private Q_SLOTS:
     // What a play keeps as watched, played by the real engine: each stretch as its report
     // rounds it, merged with the rest of the item's, and the share of the item it covers.
     // Stretch ends fall two seconds clear of a rounding edge, so a report that comes a
-    // moment late rounds the same.
+    // moment late rounds the same; some round up past the last ten-second mark, where
+    // the running stretch was last kept, so only the seek's or the stop's keeping
+    // reaches them.
     void watchedWhilePlaying_data() {
         QTest::addColumn<int>("rate");        // the rate control's position: 5 is 1x
         QTest::addColumn<QList<int>>("legs"); // from, to, ...; to -1: to the end
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("share");
-        QTest::newRow("one stretch") << 5 << QList<int>{0, 21} << "0-4" << 333;
-        QTest::newRow("after a seek") << 5 << QList<int>{0, 11, 30, 41} << "0-2,6-8" << 333;
+        QTest::newRow("one stretch") << 5 << QList<int>{0, 18} << "0-4" << 333;
+        QTest::newRow("after a seek") << 5 << QList<int>{0, 18, 30, 48} << "0-4,6-10" << 666;
         QTest::newRow("overlapping") << 5 << QList<int>{0, 21, 10, 31} << "0-6" << 500;
         QTest::newRow("repeated") << 5 << QList<int>{0, 16, 0, 16} << "0-3" << 250;
         QTest::newRow("at 2x") << 15 << QList<int>{0, 41} << "0-8" << 666;
