@@ -191,6 +191,41 @@ private Q_SLOTS:
         QCOMPARE(WatchedStore::LastPlayed(Id(1), Id(2)), Id(11));
         QCOMPARE(WatchedStore::LastPlayed(Id(1), Id(3)), Id(40));
     }
+
+    // A database written before these tables existed gains them when it opens, and keeps
+    // what it held.
+    void olderDatabaseGainsTheTables() {
+        QSqlDatabase::database().close();
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        QDir(Database::Folder()).removeRecursively();
+        QDir().mkpath(Database::Folder());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+            db.setDatabaseName(Database::FilePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* sql :
+                 {"CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY "
+                  "(id, key))",
+                  "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
+                  "INSERT INTO configs (key, val) VALUES ('ver', '1')",
+                  "INSERT INTO metas (id, key, num) VALUES (x'0102', 0, 77)"})
+                QVERIFY(q.exec(sql));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("old");
+
+        QVERIFY(Database::Open());
+        QSqlQuery tables(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                        "('watched', 'opened', 'last_played')"));
+        QVERIFY(tables.next());
+        QCOMPARE(tables.value(0).toInt(), 3);
+        QSqlQuery kept(QStringLiteral("SELECT num FROM metas"));
+        QVERIFY(kept.next());
+        QCOMPARE(kept.value(0).toInt(), 77);
+        Keep(Id(5), 0, 30);
+        QCOMPARE(Text(WatchedStore::Watched(Id(5))), QStringLiteral("0-6"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWatchedStore)
