@@ -227,6 +227,8 @@ private Q_SLOTS:
         course_->GoToExam();
         QCOMPARE(course_->Current(), 2);
 
+        QVERIFY(!course_->Done(2));
+        QSignalSpy progressed(course_.get(), &OpenCourse::Progressed);
         course_->BeginAttempt(2);
         course_->Select(0);
         QCOMPARE(busy.size(), 1);
@@ -237,6 +239,10 @@ private Q_SLOTS:
         course_->EndAttempt(2, true, QByteArray("again")); // already passed: no second pass
         QCOMPARE(passed.size(), 1);
         QVERIFY(course_->IsPassed(2));
+        // A passed exam counts as done, once.
+        QCOMPARE(progressed.size(), 1);
+        QCOMPARE(progressed.first().first().toInt(), 2);
+        QVERIFY(course_->Done(2));
         QVERIFY(!course_->Closed(3));
         QCOMPARE(Uploads(), 2); // each attempt's report is queued until the server takes it
 
