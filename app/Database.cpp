@@ -34,6 +34,12 @@ const char* const companionStatements[] = {
     "CREATE TABLE IF NOT EXISTS course_access (lid BLOB, cid BLOB, digest BLOB, "
     "PRIMARY KEY (lid, cid))",
     "CREATE TABLE IF NOT EXISTS enrolments (lid BLOB PRIMARY KEY, user TEXT)",
+    // What the learner has taken in (WatchedStore): per item the watched intervals, in
+    // units of 5 seconds, and the text items opened; per course the item played last.
+    "CREATE TABLE IF NOT EXISTS watched (id BLOB, lo INTEGER, hi INTEGER, PRIMARY KEY (id, lo))",
+    "CREATE TABLE IF NOT EXISTS opened (id BLOB PRIMARY KEY)",
+    "CREATE TABLE IF NOT EXISTS last_played (lid BLOB, cid BLOB, item BLOB, PRIMARY KEY (lid, "
+    "cid))",
 };
 
 // A committed row must survive kill -9 and power loss: write-ahead log with full sync.

@@ -79,6 +79,13 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const O
     show();
 }
 
+void SCourse::SetProgress(int index, int permille, bool done) {
+    WContent* row = rows_.value(index);
+    if (!row) return;
+    row->SetShare(permille, done);
+    if (row->Segment()) row->Segment()->CountDone();
+}
+
 void SCourse::Search(const QString& text) {
     if (!listLayout_) return;
     for (int i = 0; i < listLayout_->count(); ++i)

@@ -23,6 +23,10 @@ public:
     // outline live until the event loop runs.
     void Load(const QString& courseFolder, const QJsonObject& info, const Outline& outline);
 
+    // What the learner has taken in of the item at index: its row's bar and its segment's
+    // count of items done.
+    void SetProgress(int index, int permille, bool done);
+
     // Filters the outline: text is already in lower case, empty shows everything.
     void Search(const QString& text) override;
 

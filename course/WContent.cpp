@@ -7,6 +7,7 @@
 #include "course/CourseHtml.h"
 #include "course/WExam.h"
 #include "course/WSegment.h"
+#include "course/WShare.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,11 @@ void WContent::Build() {
     row->addWidget(iconLabel_);
     layout->addWidget(strip);
 
+    layout->addSpacing(4);
+    shareBar_ = new WShare(this);
+    shareBar_->SetPermille(share_);
+    layout->addWidget(shareBar_);
+
     if (HasText(item.desc)) {
         descLabel_ = DescriptionLabel(item.desc, mark, imageFolder_, this);
         descLabel_->setContentsMargins(0, 5, 0, 0);
@@ -82,6 +88,17 @@ QLabel* WContent::IconLabel() {
 QLabel* WContent::DescLabel() {
     Build();
     return descLabel_;
+}
+
+WShare* WContent::ShareBar() {
+    Build();
+    return shareBar_;
+}
+
+void WContent::SetShare(int permille, bool done) {
+    share_ = permille;
+    done_ = done;
+    if (shareBar_) shareBar_->SetPermille(permille);
 }
 
 QChar WContent::DirectionMark() {

@@ -5,6 +5,7 @@
 
 class QLabel;
 class WExam;
+class WShare;
 class WSegment;
 
 // An item row of the outline: number, name, duration and type icon, and the item's
@@ -41,6 +42,14 @@ public:
     QLabel* IconLabel();
     // Null when the description has no visible text.
     QLabel* DescLabel();
+    // The thin bar under the name: how much of the item the learner has taken in.
+    WShare* ShareBar();
+
+    // What the learner has taken in of the item, in permille, and whether it counts as
+    // done; kept until the row is built.
+    void SetShare(int permille, bool done);
+    int Share() const { return share_; }
+    bool Done() const { return done_; }
 
     // Makes the row's labels. A row inside a closed segment is not seen until the segment
     // opens, so a long course builds its rows when their segment first opens rather than
@@ -86,6 +95,9 @@ private:
     QLabel* timeLabel_ = nullptr;
     QLabel* iconLabel_ = nullptr;
     QLabel* descLabel_ = nullptr;
+    WShare* shareBar_ = nullptr;
+    int share_ = 0;
+    bool done_ = false;
     bool current_ = false;
     int index_ = -1;
     RowClick click_;

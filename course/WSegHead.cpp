@@ -27,6 +27,11 @@ WSegHead::WSegHead(WSegment* segment, const QString& name) : QWidget(segment), s
     row->addWidget(name_);
     row->addStretch();
 
+    done_ = new QLabel(this);
+    done_->setObjectName(QStringLiteral("time"));
+    done_->setContentsMargins(4, 3, 8, 0);
+    row->addWidget(done_);
+
     arrow_ = new QLabel(this);
     effect_ = new QGraphicsOpacityEffect(arrow_);
     effect_->setOpacity(1);
@@ -38,6 +43,10 @@ WSegHead::WSegHead(WSegment* segment, const QString& name) : QWidget(segment), s
 void WSegHead::ShowArrow(bool expanded) {
     arrow_->setPixmap(IconTable::Get((expanded ? QStringLiteral("d") : QStringLiteral("u")) +
                                      QLatin1String(Profile::ArrowVariant)));
+}
+
+void WSegHead::SetDone(int done, int total) {
+    done_->setText(tr("%1 of %2 Done").arg(done).arg(total));
 }
 
 void WSegHead::SetArrowOpacity(double opacity) {

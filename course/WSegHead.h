@@ -17,12 +17,15 @@ public:
     // The arrow of an open ("d") or closed ("u") segment, in the profile's arrow colour.
     void ShowArrow(bool expanded);
     void SetArrowOpacity(double opacity);
+    // How many of the segment's items are done, of how many.
+    void SetDone(int done, int total);
 
     bool collapsible = true;
 
     WSegment* Segment() const { return segment_; }
     QLabel* NameLabel() const { return name_; }
     QLabel* Arrow() const { return arrow_; }
+    QLabel* DoneLabel() const { return done_; }
     QGraphicsOpacityEffect* ArrowEffect() const { return effect_; }
 
 protected:
@@ -34,5 +37,6 @@ private:
     WSegment* segment_;
     QLabel* name_;
     QLabel* arrow_;
+    QLabel* done_;
     QGraphicsOpacityEffect* effect_;
 };

@@ -32,6 +32,15 @@ WSegment::WSegment(const QString& name, const QString& desc, const QString& imag
 
 void WSegment::Add(WContent* row) {
     rowsLayout_->addWidget(row);
+    CountDone();
+}
+
+void WSegment::CountDone() {
+    int done = 0;
+    const QList<WContent*> rows = Contents();
+    for (const WContent* row : rows)
+        if (row->Done()) ++done;
+    head_->SetDone(done, rows.size());
 }
 
 void WSegment::SetExpanded(bool on) {

@@ -22,6 +22,8 @@ public:
     // One of the rows became current (on) or stopped being current: the segment opens
     // and is locked open while on.
     void SetHasCurrent(bool on);
+    // Counts the rows done into the heading.
+    void CountDone();
 
     // Searches the rows first; the segment shows when it or any row matches. Its open or
     // closed state stays as it was.

@@ -71,6 +71,7 @@ bool SCourses::Reload() {
         auto* card = new WCourse(row, list_);
         card->SetRelease(release_);
         connect(card, &WCourse::OpenAsked, this, &SCourses::CourseAsked);
+        connect(card, &WCourse::ContinueAsked, this, &SCourses::ContinueAsked);
         connect(card, &WCourse::DbFailed, this, &SCourses::DbFailed);
         // Later, so that the list is not rebuilt under the card's own handler.
         connect(card, &WCourse::Deleted, this,

@@ -46,6 +46,8 @@ public:
 Q_SIGNALS:
     // A card was clicked: the learner asks for its course.
     void CourseAsked(const QByteArray& lid, const QByteArray& cid);
+    // A card's "Continue": the learner asks to go on where they stopped in its course.
+    void ContinueAsked(const QByteArray& lid, const QByteArray& cid);
     // A statement of the list or of a card's actions failed.
     void DbFailed(const QSqlError& error);
     // A course left the library from a card: the list is out of date.

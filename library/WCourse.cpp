@@ -1,5 +1,6 @@
 #include "library/WCourse.h"
 
+#include "BuildProfile.h"
 #include "app/Addresses.h"
 #include "app/Config.h"
 #include "app/TitleMetrics.h"
@@ -7,16 +8,19 @@
 #include "course/CourseHtml.h"
 #include "course/CourseJson.h"
 #include "course/WAction.h"
+#include "course/WShare.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGestureEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlError>
 #include <QTapAndHoldGesture>
 #include <QVBoxLayout>
@@ -71,6 +75,37 @@ WCourse::WCourse(const CourseLibrary::Row& row, QWidget* parent)
     descLabel_->setContentsMargins(0, 0, 0, 0);
     descLabel_->setWordWrap(true);
     layout->addWidget(descLabel_);
+
+    // What is done of the course, and the way back into it.
+    done_ = CourseProgress::OfCourse(lid_, cid_);
+    auto* progress = new QWidget(this);
+    auto* line = new QHBoxLayout(progress);
+    line->setContentsMargins(0, 3, 0, 0);
+    line->setSpacing(10);
+    auto* share = new QWidget(progress);
+    auto* shareColumn = new QVBoxLayout(share);
+    shareColumn->setContentsMargins(0, 0, 0, 0);
+    shareColumn->setSpacing(4);
+    shareLabel_ = new QLabel(tr("%1% Done").arg(done_.Percent()), share);
+    shareLabel_->setObjectName(QStringLiteral("time"));
+    shareLabel_->setTextFormat(Qt::PlainText);
+    shareColumn->addWidget(shareLabel_);
+    shareBar_ = new WShare(share);
+    shareBar_->SetPermille(done_.total > 0 ? done_.done * 1000 / done_.total : 0);
+    shareColumn->addWidget(shareBar_);
+    line->addWidget(share, 1, Qt::AlignBottom);
+    continue_ = new QPushButton(tr("Continue"), progress);
+    continue_->setObjectName(QStringLiteral("continue"));
+    continue_->setCursor(Qt::PointingHandCursor);
+    continue_->setStyleSheet(QStringLiteral("QPushButton {background: ") +
+                             QLatin1String(Profile::AccentColor) +
+                             QStringLiteral("; color: #FFF; font-size: 13px; font-weight: bold; "
+                                            "border-radius: 5px; padding: 3px 12px 5px}"));
+    connect(continue_, &QPushButton::clicked, this, [this] {
+        if (isEnabled()) Q_EMIT ContinueAsked(lid_, cid_);
+    });
+    line->addWidget(continue_, 0, Qt::AlignBottom);
+    layout->addWidget(progress);
 }
 
 QUrl WCourse::SupportPage() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "library/CourseLibrary.h"
+#include "library/CourseProgress.h"
 #include "player_ui/RowClick.h"
 
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QSqlError;
+class WShare;
 
 // One course of the courses list: its name and description, a left click asks for it to
 // open, and a right click or a long touch shows the course's management menu. Built from
@@ -32,6 +35,12 @@ public:
     const QString& Description() const { return desc_; }
     QLabel* NameLabel() const { return nameLabel_; }
     QLabel* DescLabel() const { return descLabel_; }
+    // How much of the course is done, as read when the card was built, its bar and words,
+    // and the button that goes on where the learner stopped.
+    const CourseProgress::Count& Done() const { return done_; }
+    WShare* ShareBar() const { return shareBar_; }
+    QLabel* ShareLabel() const { return shareLabel_; }
+    QPushButton* ContinueButton() const { return continue_; }
 
     QUrl SupportPage() const;
     QUrl DownloadPage() const;
@@ -52,6 +61,8 @@ public:
 Q_SIGNALS:
     // The learner clicked the card to open its course.
     void OpenAsked(const QByteArray& lid, const QByteArray& cid);
+    // The learner asked to go on where they stopped in the course.
+    void ContinueAsked(const QByteArray& lid, const QByteArray& cid);
     // A statement of the menu's actions failed.
     void DbFailed(const QSqlError& error);
     // The learner deleted the course from the library; the card is out of date.
@@ -76,6 +87,10 @@ private:
     QString desc_;
     QLabel* nameLabel_;
     QLabel* descLabel_;
+    CourseProgress::Count done_;
+    WShare* shareBar_;
+    QLabel* shareLabel_;
+    QPushButton* continue_;
     bool held_ = false; // a long touch showed the menu since the last press
     Release release_;
     RowClick click_;

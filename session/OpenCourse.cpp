@@ -3,6 +3,8 @@
 #include "course/CourseJson.h"
 #include "downloads/DownloadQueue.h"
 #include "library/CourseLibrary.h"
+#include "library/CourseProgress.h"
+#include "library/WatchedStore.h"
 #include "media/CacheName.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
@@ -12,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSqlError>
+#include <utility>
 
 OpenCourse::OpenCourse(PlaySession* session, CourseServer* server, QObject* parent)
     : QObject(parent), session_(session), server_(server) {
@@ -20,10 +23,39 @@ OpenCourse::OpenCourse(PlaySession* session, CourseServer* server, QObject* pare
         if (current_ >= 0 && outline_.items[current_].kind == Outline::kMedia) SetCurrent(-1);
         currentExam_ = -1;
     });
+    connect(session_, &PlaySession::Watched, this, [this](const QByteArray& item) {
+        const int index = IndexOf(item);
+        if (index >= 0) Q_EMIT Progressed(index);
+    });
 }
 
 const Outline::Item* OpenCourse::Item(int index) const {
     return index >= 0 && index < outline_.items.size() ? &outline_.items[index] : nullptr;
+}
+
+int OpenCourse::IndexOf(const QByteArray& item) const {
+    if (state_ != State::Open || item.isEmpty()) return -1;
+    for (int i = 0; i < outline_.items.size(); ++i)
+        if (outline_.items[i].id == item) return i;
+    return -1;
+}
+
+int OpenCourse::Share(int index) const {
+    const Outline::Item* item = Item(index);
+    return item ? CourseProgress::Share(*item) : 0;
+}
+
+bool OpenCourse::Done(int index) const {
+    const Outline::Item* item = Item(index);
+    return item && CourseProgress::Done(*item);
+}
+
+int OpenCourse::ResumeIndex() const {
+    const int last = IndexOf(WatchedStore::LastPlayed(lid_, cid_));
+    if (last >= 0 && !Closed(last)) return last;
+    for (int i = 0; i < outline_.items.size(); ++i)
+        if (!Closed(i)) return i;
+    return -1;
 }
 
 bool OpenCourse::IsPassed(int index) const {
@@ -80,12 +112,22 @@ void OpenCourse::Open(const QByteArray& lid, const QByteArray& cid) {
                      });
 }
 
+void OpenCourse::Continue(const QByteArray& lid, const QByteArray& cid) {
+    if (state_ != State::Idle) return;
+    continue_ = true;
+    Open(lid, cid);
+    // The opening ended at once (the row is gone) or waits for the reset: nothing to go
+    // on with later.
+    if (state_ != State::Opening) continue_ = false;
+}
+
 void OpenCourse::Retry() {
     if (!lid_.isEmpty()) Open(lid_, cid_);
 }
 
 void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray& data,
                            const QByteArray& digest, const QString& path) {
+    const bool resume = std::exchange(continue_, false);
     if (CourseServer::Refused(status)) {
         state_ = State::Idle;
         Q_EMIT OpenFailed(status, 0, QString());
@@ -120,6 +162,7 @@ void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray
     });
     server_->Images(images, data);
     CourseLibrary::SetLast(lid_, cid_, QDateTime::currentMSecsSinceEpoch());
+    if (resume) Choose(ResumeIndex(), true);
 }
 
 bool OpenCourse::Leave(int type, int value, const QString& text) {
@@ -135,6 +178,10 @@ bool OpenCourse::Leave(int type, int value, const QString& text) {
 }
 
 void OpenCourse::Select(int index) {
+    Choose(index, false);
+}
+
+void OpenCourse::Choose(int index, bool resume) {
     const Outline::Item* item = Item(index);
     if (state_ != State::Open || !item || index == current_) return;
     if (session_->Engine()->PendingPlays() > 1 || Busy()) return;
@@ -148,6 +195,8 @@ void OpenCourse::Select(int index) {
     switch (item->kind) {
     case Outline::kText:
         Q_EMIT TextWanted(index);
+        if (!WatchedStore::Opened(item->id) && WatchedStore::SetOpened(item->id))
+            Q_EMIT Progressed(index);
         break;
     case Outline::kExam:
         currentExam_ = index;
@@ -157,7 +206,8 @@ void OpenCourse::Select(int index) {
         lastMedia_ = index;
         loose_ = false;
         Q_EMIT MediaWanted();
-        session_->Play(item->Media(), Shown(*item));
+        WatchedStore::SetLastPlayed(lid_, cid_, item->id);
+        session_->Play(item->Media(), Shown(*item), resume);
         break;
     default:
         break;
@@ -279,6 +329,7 @@ void OpenCourse::EndAttempt(int index, bool passed, const QByteArray& report) {
         CourseLibrary::SetUser(lid_, user_);
     }
     Q_EMIT Passed(index);
+    Q_EMIT Progressed(index);
 }
 
 void OpenCourse::ExamWait(const QByteArray& exam,

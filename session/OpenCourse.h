@@ -29,6 +29,10 @@ public:
     // Opens a course of the library: reads its row, asks the course server for a newer
     // document, then builds the outline. One at a time: an open course is left first.
     void Open(const QByteArray& lid, const QByteArray& cid);
+    // Opens a course of the library and goes on where the learner stopped: the media item
+    // played last, from its stored second; in a course never played, its first item that
+    // no prerequisite closes.
+    void Continue(const QByteArray& lid, const QByteArray& cid);
     // Opens the last course again (after a failed opening).
     void Retry();
     // Closes the course; type not 0 is the error to show. False when refused (a running
@@ -73,6 +77,11 @@ public:
     bool IsPassed(int index) const;
     // Whether the item waits behind a prerequisite exam not yet passed.
     bool Closed(int index) const { return outline_.Closed(index); }
+    // How much of the item the learner has taken in, in permille, and whether it is done.
+    int Share(int index) const;
+    bool Done(int index) const;
+    // Where Continue goes on in the open course: an index into the outline, -1 for none.
+    int ResumeIndex() const;
     const QByteArray& Lid() const { return lid_; }
     const QByteArray& Cid() const { return cid_; }
     QString Folder() const { return folder_.path(); }
@@ -110,6 +119,8 @@ Q_SIGNALS:
     // The learner asked for something while an attempt runs.
     void ExamBusy();
     void Passed(int index);
+    // What the learner has taken in of the item changed (Share, Done).
+    void Progressed(int index);
     void AttemptChanged(int index, bool running);
     // A lone cache file's folder (its pictures in imageFolder) stands in for a course.
     void LooseFolder(const QString& imageFolder);
@@ -122,6 +133,8 @@ private:
     void Refreshed(int status, const QJsonObject& info, const QJsonArray& data,
                    const QByteArray& digest, const QString& path);
     void SetCurrent(int index);
+    void Choose(int index, bool resume);
+    int IndexOf(const QByteArray& item) const;
     void DeleteFiles(const MediaItem& media, const std::function<void()>& done);
 
     PlaySession* const session_;
@@ -135,8 +148,9 @@ private:
     QJsonObject user_; // the enrolment's user object: "exams" lists the passed exams
     Outline outline_;
     int current_ = -1;
-    int currentExam_ = -1; // the prerequisite of the last selection, or the exam shown
-    int attempt_ = -1;     // the exam whose attempt runs
-    int lastMedia_ = -1;   // the last media item played, for a retry
-    bool loose_ = false;   // the last media played had no course row
+    int currentExam_ = -1;  // the prerequisite of the last selection, or the exam shown
+    int attempt_ = -1;      // the exam whose attempt runs
+    int lastMedia_ = -1;    // the last media item played, for a retry
+    bool loose_ = false;    // the last media played had no course row
+    bool continue_ = false; // the opening under way goes on where the learner stopped
 };

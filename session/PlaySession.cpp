@@ -3,6 +3,7 @@
 #include "app/Config.h"
 #include "library/PlaySetup.h"
 #include "library/ProgressStore.h"
+#include "library/WatchedStore.h"
 #include "media/Decoder.h"
 #include "media/PlayRequests.h"
 #include "session/CourseServer.h"
@@ -37,7 +38,7 @@ void PlaySession::SetCourse(const QByteArray& lid, const QByteArray& cid) {
     cid_ = cid;
 }
 
-bool PlaySession::Play(const MediaItem& media, const ShownItem& shown) {
+bool PlaySession::Play(const MediaItem& media, const ShownItem& shown, bool resume) {
     if (decoder_->PendingPlays() > 1) return false;
     Stop(Why::Switch);
     media_ = media;
@@ -49,7 +50,9 @@ bool PlaySession::Play(const MediaItem& media, const ShownItem& shown) {
     spanStart_ = 0;
     state_ = State::Opening;
     Q_EMIT Wanted(media.id);
-    ticket_ = decoder_->Play(media, PlaySetup::Read(media));
+    PlaySettings settings = PlaySetup::Read(media);
+    if (resume) settings.resume = ProgressStore::Position(media.id);
+    ticket_ = decoder_->Play(media, settings);
     return true;
 }
 
@@ -60,7 +63,7 @@ void PlaySession::Stop(Why why) {
     // must not overwrite the stored one with 0.
     if (positionKnown_) {
         StorePosition();
-        spans_.Add(spanStart_, second_);
+        KeepStretch(true);
     }
     spanStart_ = 0;
     second_ = 0;
@@ -171,7 +174,7 @@ void PlaySession::OnPlaying(int second, bool seeked) {
         Q_EMIT Ended();
     } else {
         if (seeked) {
-            if (positionKnown_) spans_.Add(spanStart_, second_);
+            if (positionKnown_) KeepStretch(true);
             spanStart_ = second;
         }
         second_ = second;
@@ -181,10 +184,21 @@ void PlaySession::OnPlaying(int second, bool seeked) {
         if (second / 10 != savedTens_) {
             savedTens_ = second / 10;
             StorePosition();
+            // So is the stretch so far, which the item's progress shows as it grows.
+            KeepStretch(false);
         }
     }
 }
 
 void PlaySession::StorePosition() {
     ProgressStore::SetPosition(media_.id, second_);
+}
+
+void PlaySession::KeepStretch(bool ended) {
+    QPair<qint16, qint16> pair;
+    if (!WatchedSpans::Round(spanStart_, second_, &pair)) return;
+    if (ended) spans_.Add(spanStart_, second_);
+    // Merged with what was kept of the item before: a stretch seen again counts once.
+    WatchedStore::Add(media_.id, {pair.first, pair.second});
+    Q_EMIT Watched(media_.id);
 }

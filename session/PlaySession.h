@@ -46,8 +46,9 @@ public:
     void SetCourse(const QByteArray& lid, const QByteArray& cid);
 
     // Stops what plays and plays media. False, changing nothing, while the engine still
-    // has more than one play to get through (a burst of clicks).
-    bool Play(const MediaItem& media, const ShownItem& shown);
+    // has more than one play to get through (a burst of clicks). resume: from its stored
+    // second even when the setting to continue items is off.
+    bool Play(const MediaItem& media, const ShownItem& shown, bool resume = false);
     // Stores the position, reports the stretches and ends the play. Nothing to do when
     // nothing plays.
     void Stop(Why why);
@@ -103,6 +104,8 @@ Q_SIGNALS:
     void PlayingChanged(bool playing);
     // A play stopped for why; its position is stored and its report made.
     void Stopped(PlaySession::Why why);
+    // More of the item was kept as watched.
+    void Watched(const QByteArray& item);
 
 private:
     bool Live() const { return ticket_ != 0 && reporting_ == ticket_; }
@@ -110,6 +113,9 @@ private:
     void OnPlaying(int second, bool seeked);
     void OnClosed();
     void StorePosition();
+    // Keeps the stretch from the span start to the current second as watched, when it is
+    // long enough to count; ended: it is over, and goes into the report too.
+    void KeepStretch(bool ended);
 
     Decoder* const decoder_;
     CourseServer* const server_;

@@ -5,6 +5,7 @@
 #include "course/Outline.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
+#include "course/WSegment.h"
 #include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
 #include "library/SCourses.h"
@@ -47,6 +48,7 @@ void SessionView::WireSession() {
 
 void SessionView::WireCourse() {
     connect(side_->Courses(), &SCourses::CourseAsked, course_, &OpenCourse::Open);
+    connect(side_->Courses(), &SCourses::ContinueAsked, course_, &OpenCourse::Continue);
     // A course's files go only once the download queue has stopped writing to them.
     if (queue_)
         side_->Courses()->SetRelease(
@@ -90,6 +92,7 @@ void SessionView::WireCourse() {
         main_->SetCourseFolder(images);
         main_->ShowCoursePicture();
         side_->ShowCourse(course_->Folder(), course_->Info(), course_->Model());
+        ShowProgress();
         win_->setCursor(Qt::ArrowCursor);
         side_->setEnabled(true);
     });
@@ -112,6 +115,9 @@ void SessionView::WireCourse() {
         if (previous >= 0 && previous < rows.size()) rows[previous]->SetCurrent(false);
         if (index >= 0 && index < rows.size()) rows[index]->SetCurrent(true);
     });
+    connect(course_, &OpenCourse::Progressed, this, [this](int index) {
+        side_->Course()->SetProgress(index, course_->Share(index), course_->Done(index));
+    });
     connect(course_, &OpenCourse::Refused, this,
             [this](int type) { main_->ShowError(type, 0, QString()); });
     connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
@@ -129,6 +135,13 @@ void SessionView::WireCourse() {
     connect(course_, &OpenCourse::NotDeleted, this, [this](const QStringList& paths) {
         Dialog(Win::tr("Not Deleted %1.").arg(paths.join(QStringLiteral(", ")).toHtmlEscaped()));
     });
+}
+
+void SessionView::ShowProgress() {
+    SCourse* screen = side_->Course();
+    const int count = course_->Model().items.size();
+    for (int i = 0; i < count; ++i)
+        screen->SetProgress(i, course_->Share(i), course_->Done(i));
 }
 
 void SessionView::Dialog(const QString& message) {

@@ -23,6 +23,8 @@ private:
     void WireSession();
     void WireCourse();
     void Dialog(const QString& message);
+    // Every row's share and every segment's count of the open course.
+    void ShowProgress();
 
     Win* const win_;
     OpenCourse* const course_;

@@ -314,6 +314,21 @@
         <source>Close</source>
         <translation>إغلاق</translation>
     </message>
+    <message>
+        <source>%1% Done</source>
+        <translation>%1٪ مكتمل</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 Done</source>
+        <translation>%1 من %2 مكتمل</translation>
+    </message>
 </context>
 <context>
     <name>SSettings</name>

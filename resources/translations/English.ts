@@ -321,6 +321,21 @@
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>%1% Done</source>
+        <translation>%1% done</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 Done</source>
+        <translation>%1 of %2 done</translation>
+    </message>
 </context>
 <context>
     <name>SSettings</name>

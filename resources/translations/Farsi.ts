@@ -321,6 +321,21 @@
         <source>Close</source>
         <translation>بستن</translation>
     </message>
+    <message>
+        <source>%1% Done</source>
+        <translation>%1٪ انجام شده</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>ادامه</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 Done</source>
+        <translation>%1 از %2 انجام شده</translation>
+    </message>
 </context>
 <context>
     <name>SSettings</name>

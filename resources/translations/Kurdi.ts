@@ -321,6 +321,21 @@
         <source>Close</source>
         <translation>داخستن</translation>
     </message>
+    <message>
+        <source>%1% Done</source>
+        <translation>%1٪ تەواوبووە</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>بەردەوامبوون</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 Done</source>
+        <translation>%1 لە %2 تەواوبووە</translation>
+    </message>
 </context>
 <context>
     <name>SSettings</name>

@@ -6,6 +6,7 @@
 #include "app/Database.h"
 #include "library/CourseLibrary.h"
 #include "library/ProgressStore.h"
+#include "library/WatchedStore.h"
 #include "media/Decoder.h"
 #include "media/Errors.h"
 #include "media/PlayRequests.h"
@@ -86,6 +87,7 @@ private Q_SLOTS:
         config_->pcont = false;
         QSqlQuery(QStringLiteral("DELETE FROM uploads"));
         QSqlQuery(QStringLiteral("DELETE FROM metas"));
+        QSqlQuery(QStringLiteral("DELETE FROM watched"));
         CourseLibrary::SetUser(kLid, QJsonObject{});
         net_ = std::make_unique<QNetworkAccessManager>();
         net_->setAutoDeleteReplies(true);
@@ -225,6 +227,8 @@ private Q_SLOTS:
         course_->GoToExam();
         QCOMPARE(course_->Current(), 2);
 
+        QVERIFY(!course_->Done(2));
+        QSignalSpy progressed(course_.get(), &OpenCourse::Progressed);
         course_->BeginAttempt(2);
         course_->Select(0);
         QCOMPARE(busy.size(), 1);
@@ -235,6 +239,10 @@ private Q_SLOTS:
         course_->EndAttempt(2, true, QByteArray("again")); // already passed: no second pass
         QCOMPARE(passed.size(), 1);
         QVERIFY(course_->IsPassed(2));
+        // A passed exam counts as done, once.
+        QCOMPARE(progressed.size(), 1);
+        QCOMPARE(progressed.first().first().toInt(), 2);
+        QVERIFY(course_->Done(2));
         QVERIFY(!course_->Closed(3));
         QCOMPARE(Uploads(), 2); // each attempt's report is queued until the server takes it
 
@@ -243,6 +251,63 @@ private Q_SLOTS:
         QVERIFY(course_->IsPassed(2));
         course_->Select(3);
         QCOMPARE(course_->Current(), 3);
+    }
+
+    // What a play keeps as watched, played by the real engine: each stretch as its report
+    // rounds it, merged with the rest of the item's, and the share of the item it covers.
+    // Stretch ends fall two seconds clear of a rounding edge, so a report that comes a
+    // moment late rounds the same; some round up past the last ten-second mark, where
+    // the running stretch was last kept, so only the seek's or the stop's keeping
+    // reaches them.
+    void watchedWhilePlaying_data() {
+        QTest::addColumn<int>("rate");        // the rate control's position: 5 is 1x
+        QTest::addColumn<QList<int>>("legs"); // from, to, ...; to -1: to the end
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("share");
+        QTest::newRow("one stretch") << 5 << QList<int>{0, 18} << "0-4" << 333;
+        QTest::newRow("after a seek") << 5 << QList<int>{0, 18, 30, 48} << "0-4,6-10" << 666;
+        QTest::newRow("overlapping") << 5 << QList<int>{0, 21, 10, 31} << "0-6" << 500;
+        QTest::newRow("repeated") << 5 << QList<int>{0, 16, 0, 16} << "0-3" << 250;
+        QTest::newRow("at 2x") << 15 << QList<int>{0, 41} << "0-8" << 666;
+        QTest::newRow("to the end at 4x") << 35 << QList<int>{0, -1} << "0-12" << 1000;
+    }
+    void watchedWhilePlaying() {
+        QFETCH(int, rate);
+        QFETCH(QList<int>, legs);
+        QFETCH(QString, stored);
+        QFETCH(int, share);
+        QVERIFY(Open());
+        QSignalSpy started(session_.get(), &PlaySession::Started);
+        QSignalSpy ended(session_.get(), &PlaySession::Ended);
+        QSignalSpy progressed(course_.get(), &OpenCourse::Progressed);
+        course_->Select(0);
+        QVERIFY(started.wait(30000));
+        session_->SetRate(rate);
+        for (int i = 0; i + 1 < legs.size(); i += 2) {
+            const int from = legs[i];
+            const int to = legs[i + 1];
+            if (i > 0) {
+                session_->SetPlaying(Playback::kResume);
+                session_->Seek(from);
+                QTRY_VERIFY_WITH_TIMEOUT(qAbs(session_->Second() - from) <= 2, 30000);
+            }
+            if (to < 0)
+                QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 60000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(session_->Second() >= to, 60000);
+            session_->SetPlaying(Playback::kPause);
+        }
+        course_->Stop(PlaySession::Why::Stop);
+        session_->SetRate(5);
+        QStringList kept;
+        for (const auto& i : WatchedStore::Watched(lesson_.id))
+            kept << QStringLiteral("%1-%2").arg(i.first).arg(i.second);
+        QCOMPARE(kept.join(QLatin1Char(',')), stored);
+        QCOMPARE(course_->Share(0), share);
+        QCOMPARE(course_->Done(0), share >= 900);
+        QVERIFY(!progressed.isEmpty());
+        for (const QList<QVariant>& signal : qAsConst(progressed))
+            QCOMPARE(signal.first().toInt(), 0);
     }
 
     // Deleting the playing item's files stops it first, keeps its place, and deletes the

@@ -158,6 +158,7 @@ int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
     Errors();
     Downloads();
     ExamPassed(lid, cid);
+    Progress(lid, cid);
     Narrow(lid, cid);
     root.Course().Stop(PlaySession::Why::Close);
     root.Shutdown();
@@ -539,6 +540,41 @@ void Gallery::Downloads() {
     queue.Pause(true, QByteArray());
     QTest::mouseClick(downloads->BackButton(), Qt::LeftButton);
     WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
+}
+
+void Gallery::Progress(const QByteArray& lid, const QByteArray& cid) {
+    WSide* side = win_->Side();
+    OpenCourse& course = root_->Course();
+    course.Leave();
+    WCourse* card = nullptr;
+    auto cardShown = [&] {
+        card = nullptr;
+        for (WCourse* c : side->Courses()->Cards())
+            if (c->Lid() == lid && c->Cid() == cid) card = c;
+        return card && card->isVisible();
+    };
+    if (!WaitFor(cardShown, kLong))
+        return Missing(QStringLiteral("courses-progress"), QStringLiteral("The courses list"),
+                       QStringLiteral("the card never showed"));
+    Shot(QStringLiteral("courses-progress"),
+         QStringLiteral("Courses list: the demo course's share done and its Continue button"));
+    PlaySession& session = root_->Session();
+    QTest::mouseClick(card->ContinueButton(), Qt::LeftButton);
+    if (!WaitFor(
+            [&] {
+                return course.state() == OpenCourse::State::Open && course.Current() >= 0 &&
+                       session.Second() >= 3 && side->isEnabled();
+            },
+            kLong))
+        return Missing(QStringLiteral("continued"), QStringLiteral("Continue"),
+                       QStringLiteral("nothing played"));
+    win_->Play(0);
+    WaitFor([&] { return !session.Playing(); }, kLong);
+    win_->Main()->Activity(true);
+    Shot(QStringLiteral("continued"),
+         QStringLiteral("After Continue: the lesson played last, resumed; the rows' bars and "
+                        "the segments' counts of items done"));
+    course.Stop(PlaySession::Why::Stop);
 }
 
 void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {

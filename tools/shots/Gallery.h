@@ -49,6 +49,8 @@ private:
     void Errors();
     void Downloads();
     void Narrow(const QByteArray& lid, const QByteArray& cid);
+    // The courses list with what is done, and "Continue" back into the course.
+    void Progress(const QByteArray& lid, const QByteArray& cid);
 
     const QString language_;
     const QString folder_;
