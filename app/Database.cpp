@@ -34,6 +34,9 @@ const char* const companionStatements[] = {
     "CREATE TABLE IF NOT EXISTS course_access (lid BLOB, cid BLOB, digest BLOB, "
     "PRIMARY KEY (lid, cid))",
     "CREATE TABLE IF NOT EXISTS enrolments (lid BLOB PRIMARY KEY, user TEXT)",
+    // The learner's notes at a second of an item (NoteStore).
+    "CREATE TABLE IF NOT EXISTS notes (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, "
+    "cid BLOB, item BLOB, second INTEGER, text TEXT)",
 };
 
 // A committed row must survive kill -9 and power loss: write-ahead log with full sync.

@@ -76,10 +76,10 @@ private Q_SLOTS:
     void firstStartCreatesSchemaOnce() {
         QVERIFY(Database::Open());
         QVERIFY(QFile::exists(QDir(folder).filePath("vq5.db")));
-        // The specified six objects, and the two companion tables beside them.
+        // The specified six objects, and the companion tables beside them.
         const QStringList objects{"index uniq",    "table configs",   "table course_access",
                                   "table courses", "table downloads", "table enrolments",
-                                  "table metas",   "table uploads"};
+                                  "table metas",   "table notes",     "table uploads"};
         QCOMPARE(schemaObjects(), objects);
         QSqlQuery q(QStringLiteral("SELECT val FROM configs WHERE key='ver'"));
         QVERIFY(q.next());
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(Database::Open());
         QCOMPARE(count("SELECT count(*) FROM configs WHERE key='ver' AND val='1'"), 1);
         QCOMPARE(count("SELECT count(*) FROM configs WHERE key='plang'"), 1);
-        QCOMPARE(schemaObjects().size(), 8);
+        QCOMPARE(schemaObjects().size(), 9);
     }
 
     void version2SkipsMigration() {
