@@ -223,6 +223,25 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
+    // "Export notes" writes the open course's notes to the file, in the outline's order;
+    // a file that cannot be written says so.
+    void exportWritesTheFile() {
+        NoteStore::Add(lid_, cid_, second_.id, 3, QStringLiteral("later <i>item</i>"));
+        NoteStore::Add(lid_, cid_, first_.id, 65, QString());
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
+        const QString path = Rig::Folder() + QStringLiteral("/notes.md");
+        QVERIFY(win.Notes()->Export(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray("# Listening\n\n## Lesson one\n\n- 0:01:05\n\n"
+                            "## Lesson two\n\n- 0:00:03 later \\<i\\>item\\</i\\>\n"));
+        QVERIFY(!win.Notes()->Export(Rig::Folder() + QStringLiteral("/no/such/folder/notes.md")));
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
     // L marks the loop's start, then its end, and the seek bar shows the stretch; the third
     // L clears it.
     void loopKeys() {

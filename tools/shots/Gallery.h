@@ -49,6 +49,8 @@ private:
     void Errors();
     void Downloads();
     void Narrow(const QByteArray& lid, const QByteArray& cid);
+    // The learner's notes, a loop on the seek bar and the key help.
+    void Notes(const QByteArray& lid, const QByteArray& cid);
 
     const QString language_;
     const QString folder_;
