@@ -40,6 +40,9 @@ const char* const companionStatements[] = {
     "CREATE TABLE IF NOT EXISTS opened (id BLOB PRIMARY KEY)",
     "CREATE TABLE IF NOT EXISTS last_played (lid BLOB, cid BLOB, item BLOB, PRIMARY KEY (lid, "
     "cid))",
+    // The learner's notes at a second of an item (NoteStore).
+    "CREATE TABLE IF NOT EXISTS notes (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, "
+    "cid BLOB, item BLOB, second INTEGER, text TEXT)",
 };
 
 // A committed row must survive kill -9 and power loss: write-ahead log with full sync.

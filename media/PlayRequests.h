@@ -7,9 +7,15 @@
 
 // The numbers of the Decoder's interface.
 namespace Playback {
-// Seek modes: a jump to the key picture at or before the target, or a step back or
-// forward to the nearest key picture in that direction.
-enum SeekMode : int { kJump = 0, kStepBack = Velq::kBackward, kStepForward = Velq::kForward };
+// Seek modes: a jump to the key picture nearest the target, a step back or forward to
+// the nearest key picture in that direction, or a precise seek: decoded from the key
+// picture at or before the target, and nothing shown or heard before the target itself.
+enum SeekMode : int {
+    kJump = 0,
+    kStepBack = Velq::kBackward,
+    kStepForward = Velq::kForward,
+    kPrecise = Velq::kAtOrBefore,
+};
 // What Decoder::SetPlaying is asked.
 enum Request : int { kToggle = -1, kPause = 0, kResume = 1 };
 // What the Playing signal reports in place of a second.

@@ -276,9 +276,14 @@ void PlayRoutine::ApplySeek() {
     int64_t t = int64_t(target) * tb.den / qMax(tb.num, 1);
     if (stream->duration > 0) t = qMin<int64_t>(t, stream->duration);
     t = qMax<int64_t>(t, 0);
+    // A precise seek starts the picture and the sound at the target itself: both are
+    // decoded from the key picture before it, and what comes before the target is dropped.
+    const bool precise = mode == Playback::kPrecise;
+    soundFrom_ = precise ? target : -1;
     if (video) {
         reader_->Seek(index, t, mode);
         video_->Flush();
+        video_->ShowFrom(precise ? t : INT64_MIN);
         player_.Flush(serial);
     } else {
         reader_->Seek(index, t, AVSEEK_FLAG_ANY);
@@ -316,6 +321,12 @@ void PlayRoutine::EndOfMedia() {
 
 void PlayRoutine::AudioPacket(const AVPacket& packet) {
     if (!audio_ || !audio_->Decode(packet)) return;
+    if (soundFrom_ >= 0) {
+        // Decoded all the same, so that the first sound delivered is whole.
+        if (double(audio_->TimeBaseNum()) * packet.pts < double(soundFrom_) * audio_->TimeBaseDen())
+            return;
+        soundFrom_ = -1;
+    }
     const int second =
         int(int64_t(audio_->TimeBaseNum()) * packet.pts / qMax(audio_->TimeBaseDen(), 1));
     if (second != lastSecond_) {

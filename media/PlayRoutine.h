@@ -98,6 +98,9 @@ private:
     int serial_ = 0; // of the last seek carried out: the frames decoded now carry it
     bool afterSeek_ = false;
     int lastSecond_ = -1;
+    // After a precise seek, the second before which sound is decoded but not delivered;
+    // -1 when nothing is held back.
+    int soundFrom_ = -1;
     int duration_ = -1;
     QFile file_;
     std::unique_ptr<ByteSource> source_;

@@ -222,6 +222,8 @@ int Velq::Seek(int /*stream*/, int64_t t, int mode) {
         choice = fwd + span < current ? fwd : back;
     else if (mode == kForward)
         choice = back >= 0 && back > current + span ? back : fwd;
+    else if (mode == kAtOrBefore)
+        choice = back;
     else
         choice = fwd - e > e - back ? back : fwd;
 

@@ -19,9 +19,11 @@ class ByteSource;
 // read only what Open built, so other threads may call them once Open has returned.
 class Velq final {
 public:
-    // Seek modes of the Decoder: step backward, step forward; anything else is a jump.
+    // Seek modes of the Decoder: step backward, step forward, the key picture at or before
+    // the target; anything else is a jump.
     static constexpr int kBackward = 1;
     static constexpr int kForward = 16;
+    static constexpr int kAtOrBefore = 2;
     static constexpr int kAudioStream = 0;
     static constexpr int kVideoStream = 1;
 

@@ -128,15 +128,23 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     skipper_.Sent(packet);
     if (avcodec_receive_frame(decoder_, decoded_) < 0) return;
 
+    const int64_t ts = decoded_->best_effort_timestamp != AV_NOPTS_VALUE
+                           ? decoded_->best_effort_timestamp
+                           : decoded_->pts;
+    if (showFrom_ != INT64_MIN) {
+        if (ts != AV_NOPTS_VALUE && ts < showFrom_) {
+            av_frame_unref(decoded_);
+            return;
+        }
+        showFrom_ = INT64_MIN;
+    }
+
     const double n = skipper_.Number(*decoded_);
     if (!Keep(n, rate, player_.Flushed(), player_.Count())) {
         av_frame_unref(decoded_);
         return;
     }
 
-    const int64_t ts = decoded_->best_effort_timestamp != AV_NOPTS_VALUE
-                           ? decoded_->best_effort_timestamp
-                           : decoded_->pts;
     const int second = ts == AV_NOPTS_VALUE ? 0 : int(timeBase_.num * ts / timeBase_.den);
     if (second != overlaySecond_) {
         overlaySecond_ = second;

@@ -2,6 +2,7 @@
 #include "media/FrameSkipper.h"
 #include "media/VideoGraph.h"
 
+#include <cstdint>
 #include <memory>
 
 struct AVCodecContext;
@@ -43,6 +44,9 @@ public:
     void Packet(const AVPacket& packet, double rate, int serial);
     // After a seek: the decoder forgets what it held, and the count starts again.
     void Flush();
+    // Pictures before ts (in the stream's time base) are decoded but not shown, up to the
+    // first at or after it: a precise seek. INT64_MIN shows every picture.
+    void ShowFrom(int64_t ts) { showFrom_ = ts; }
     // New view size (software path only); EX 702 and 703.
     void Resize(int width, int height);
 
@@ -78,6 +82,7 @@ private:
     // in front of it: only then does leaving the overlay out give the same pictures.
     bool mayLeaveOut_ = false;
     AVRational timeBase_{1, 1};
+    int64_t showFrom_ = INT64_MIN;
     // Counts the pictures since the set-up or the last flush, decoded or left out.
     FrameSkipper skipper_;
 };

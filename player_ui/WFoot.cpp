@@ -66,6 +66,8 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent) {
     gain_ = new WGain(this);
     controls->addWidget(gain_);
     controls->addStretch();
+    note_ = new BButton(QStringLiteral("note"), tr("Add Note"), 20, 42, 42, 14, this);
+    controls->addWidget(note_);
     rate_ = new WRate(this);
     controls->addWidget(rate_);
     controls->addSpacing(5);

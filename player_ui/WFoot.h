@@ -29,6 +29,8 @@ public:
     WSlider* SeekBar() const { return seek_; }
     BButton* PlayButton() const { return play_; }
     BButton* SideButton() const { return side_; }
+    // Pauses and asks for a note at the current second.
+    BButton* NoteButton() const { return note_; }
     WGain* Gain() const { return gain_; }
     WRate* Rate() const { return rate_; }
     LTime* Time() const { return time_; }
@@ -49,4 +51,5 @@ private:
     WGain* gain_;
     WRate* rate_;
     BButton* side_;
+    BButton* note_;
 };

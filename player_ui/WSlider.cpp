@@ -11,10 +11,14 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 const QColor trackColour(QStringLiteral("#555"));
 const QColor downloadedColour(QStringLiteral("#CCC"));
+const QColor markColour(QStringLiteral("#FFC83D"));
+const QColor loopColour(255, 200, 61, 110);
+constexpr int kMarkReach = 4; // pixels either side of a mark that show its tool tip
 } // namespace
 
 WSlider::WSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
@@ -32,9 +36,48 @@ void WSlider::SetChapters(const Chapters& chapters) {
     update();
 }
 
+void WSlider::SetMarks(const QVector<Mark>& marks) {
+    marks_ = marks;
+    update();
+}
+
+void WSlider::SetLoop(int start, int end) {
+    loopStart_ = start;
+    loopEnd_ = start < 0 ? -1 : end;
+    update();
+}
+
+int WSlider::ColumnOf(int second) const {
+    return qRound(double(width()) * second / std::max(maximum(), 1));
+}
+
+const WSlider::Mark* WSlider::MarkAt(int x) const {
+    const Mark* nearest = nullptr;
+    int best = kMarkReach + 1;
+    for (const Mark& mark : marks_) {
+        const int distance = std::abs(ColumnOf(mark.second) - x);
+        if (distance < best) {
+            best = distance;
+            nearest = &mark;
+        }
+    }
+    return nearest;
+}
+
 bool WSlider::event(QEvent* event) {
-    if (event->type() != QEvent::ToolTip || chapters_.isEmpty()) return QSlider::event(event);
+    if (event->type() != QEvent::ToolTip) return QSlider::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
+    if (const Mark* mark = MarkAt(help->pos().x())) {
+        // A note is the learner's plain text: escaped inside rich text, so that markup in
+        // it shows as written and never as formatting.
+        const QString text = mark->text.trimmed().isEmpty() ? tr("Bookmark") : mark->text;
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("<p style='white-space:pre-wrap'>") +
+                               text.toHtmlEscaped() + QStringLiteral("</p>"),
+                           this);
+        return true;
+    }
+    if (chapters_.isEmpty()) return QSlider::event(event);
     // A blank tip first, so that a tip left from another place never lingers.
     QToolTip::showText(help->globalPos(), QStringLiteral(" "), this);
     // max(maximum, 1): an item may list chapters while its duration is still 0.
@@ -81,6 +124,13 @@ void WSlider::paintEvent(QPaintEvent*) {
     const int playedEnd = qRound(value() * unit);
     const QColor playedColour{QLatin1String(Profile::AccentColor)};
 
+    // The looped stretch lies behind the groove, to the end of its last second.
+    if (loopStart_ >= 0) {
+        const int from = ColumnOf(loopStart_);
+        const int to = loopEnd_ >= 0 ? std::max(ColumnOf(loopEnd_ + 1), from + 2) : from + 2;
+        painter.fillRect(from, row - 3, to - from, 8, loopColour);
+    }
+
     // Columns from..to, both included: track, then the downloaded part, then the played part.
     auto segment = [&](int from, int to) {
         auto fill = [&](int end, const QColor& colour) {
@@ -98,6 +148,11 @@ void WSlider::paintEvent(QPaintEvent*) {
         from = start + 1;
     }
     segment(from, w - 1);
+
+    // Each note: a short tick rising above the groove.
+    for (const Mark& mark : marks_)
+        painter.fillRect(std::clamp(ColumnOf(mark.second) - 1, 0, w - 3), row - 7, 3, 6,
+                         markColour);
 
     QStyleOptionSlider option;
     initStyleOption(&option);

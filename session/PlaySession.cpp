@@ -41,6 +41,8 @@ void PlaySession::SetCourse(const QByteArray& lid, const QByteArray& cid) {
 bool PlaySession::Play(const MediaItem& media, const ShownItem& shown, bool resume) {
     if (decoder_->PendingPlays() > 1) return false;
     Stop(Why::Switch);
+    ClearLoop();
+    startAt_ = std::exchange(nextStart_, -1);
     media_ = media;
     shown_ = shown;
     positionKnown_ = false;
@@ -74,6 +76,7 @@ void PlaySession::Stop(Why why) {
     }
     ticket_ = 0;
     positionKnown_ = false;
+    ClearLoop();
     if (const int underWay = decoder_->Stop(why == Why::Close)) closing_.insert(underWay);
     state_ = closing_.isEmpty() ? State::Idle : State::Closing;
     Q_EMIT Position(0);
@@ -129,6 +132,31 @@ void PlaySession::Restart() {
     if (HasMedia()) decoder_->Seek(0, Playback::kJump);
 }
 
+void PlaySession::MarkLoop() {
+    // Only a play that has said where it is has a second to mark.
+    if (state_ != State::Playing || !positionKnown_) return;
+    loop_.Mark(second_);
+    Q_EMIT LoopChanged(loop_.Start(), loop_.End());
+}
+
+void PlaySession::JumpTo(int second) {
+    if (HasMedia()) decoder_->Seek(second, Playback::kPrecise, true);
+}
+
+void PlaySession::ClearLoop() {
+    if (!loop_.Marked()) return;
+    loop_.Clear();
+    Q_EMIT LoopChanged(-1, -1);
+}
+
+bool PlaySession::Repeat(int second) {
+    const int start = loop_.JumpFrom(second);
+    if (start < 0) return false;
+    // In the place of any seek still waiting: the stretch wins over a step that came late.
+    decoder_->Seek(start, Playback::kPrecise, true);
+    return true;
+}
+
 double PlaySession::SetRate(int position) {
     if (Config* config = Config::Get()) config->prate = position; // stored on close
     const double rate = (position + 5) / 10.0;
@@ -170,6 +198,11 @@ void PlaySession::OnPlaying(int second, bool seeked) {
         SetPlaying(Playback::kResume);
         Q_EMIT Opened();
     } else if (second < 0) {
+        // A stretch that ends with the item goes round as well, and plays on.
+        if (loop_.Closed() && decoder_->Seek(loop_.Start(), Playback::kPrecise, true)) {
+            SetPlaying(Playback::kResume);
+            return;
+        }
         SetPlaying(Playback::kPause);
         Q_EMIT Ended();
     } else {
@@ -179,6 +212,7 @@ void PlaySession::OnPlaying(int second, bool seeked) {
         }
         second_ = second;
         positionKnown_ = true;
+        if (startAt_ >= 0) decoder_->Seek(std::exchange(startAt_, -1), Playback::kPrecise, true);
         Q_EMIT Position(second);
         // A crash or a power cut loses at most ten seconds of the learner's place.
         if (second / 10 != savedTens_) {
@@ -187,6 +221,7 @@ void PlaySession::OnPlaying(int second, bool seeked) {
             // So is the stretch so far, which the item's progress shows as it grows.
             KeepStretch(false);
         }
+        Repeat(second);
     }
 }
 

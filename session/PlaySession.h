@@ -1,6 +1,7 @@
 #pragma once
 #include "media/MediaItem.h"
 #include "player_ui/ShownItem.h"
+#include "session/RepeatLoop.h"
 #include "session/WatchedSpans.h"
 
 #include <QByteArray>
@@ -67,6 +68,15 @@ public:
     void NextChapter();
     void PreviousChapter();
     void Restart();
+    // The loop's key: its start at the current second, then its end, then clear. While
+    // the stretch is closed, playing past its end goes back to its start precisely. The
+    // loop belongs to the item: it ends when the item stops or another one plays.
+    void MarkLoop();
+    // The next Play starts at second (a note's), precisely, whatever its stored place.
+    void StartNextAt(int second) { nextStart_ = second; }
+    // The playing item goes precisely to second.
+    void JumpTo(int second);
+    const RepeatLoop& Loop() const { return loop_; }
     // Rate control position 0-35 (0.5x-4.0x in tenths): the factor it sets.
     double SetRate(int position);
     // Volume 0-100.
@@ -106,6 +116,9 @@ Q_SIGNALS:
     void Stopped(PlaySession::Why why);
     // More of the item was kept as watched.
     void Watched(const QByteArray& item);
+    // The loop's stretch changed: start and end, -1 for none (end -1 while only its
+    // start is set).
+    void LoopChanged(int start, int end);
 
 private:
     bool Live() const { return ticket_ != 0 && reporting_ == ticket_; }
@@ -116,6 +129,9 @@ private:
     // Keeps the stretch from the span start to the current second as watched, when it is
     // long enough to count; ended: it is over, and goes into the report too.
     void KeepStretch(bool ended);
+    void ClearLoop();
+    // Back to the loop's start when second is past its end; true when it went.
+    bool Repeat(int second);
 
     Decoder* const decoder_;
     CourseServer* const server_;
@@ -137,4 +153,7 @@ private:
     int savedTens_ = -1; // the last ten-second mark whose position was stored
     int dropped_ = -1;   // the seek bar's last seek, dropped by the engine; -1 when taken
     WatchedSpans spans_;
+    RepeatLoop loop_;
+    int nextStart_ = -1; // for the next Play
+    int startAt_ = -1;   // where this play goes once it has said where it is
 };

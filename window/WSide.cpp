@@ -5,9 +5,11 @@
 #include "downloads/DownloadQueue.h"
 #include "downloads/SDownloads.h"
 #include "library/SCourses.h"
+#include "library/SNotes.h"
 #include "player_ui/BButton.h"
 #include "settings/SSettings.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 WSide::WSide(DownloadQueue* queue, QWidget* parent) : QFrame(parent) {
@@ -34,6 +36,27 @@ WSide::WSide(DownloadQueue* queue, QWidget* parent) : QFrame(parent) {
     connect(settings_->BackButton(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);
     connect(courses_->SettingsButton(), &QPushButton::clicked, this, &WSide::ShowSettings);
+
+    notes_ = new SNotes(this);
+    layout->addWidget(notes_);
+    // The notes open from the outline's header, before its search button.
+    notesButton_ = new BButton(QStringLiteral("note"), SNotes::tr("Notes"), 18, 30, 0, 0,
+                               course_->HeaderRow());
+    auto* row = static_cast<QHBoxLayout*>(course_->HeaderRow()->layout());
+    row->insertWidget(row->indexOf(course_->SearchButton()), notesButton_);
+    connect(notesButton_, &QPushButton::clicked, this, &WSide::ShowNotes);
+    connect(notes_->BackButton(), &QPushButton::clicked, this, &WSide::HideNotes);
+}
+
+void WSide::ShowNotes() {
+    course_->hide();
+    notes_->show();
+}
+
+void WSide::HideNotes() {
+    if (notes_->isHidden()) return;
+    notes_->hide();
+    course_->show();
 }
 
 void WSide::ShowDownloads() {
@@ -52,12 +75,14 @@ void WSide::ShowSettings() {
 
 void WSide::ShowCourse(const QString& folder, const QJsonObject& info, const Outline& outline) {
     courses_->HideForCourse();
+    notes_->hide();
     settings_->hide();
     downloads_->hide();
     course_->Load(folder, info, outline);
 }
 
 void WSide::ShowCourses() {
+    notes_->hide();
     course_->hide();
     downloads_->hide();
     settings_->hide();

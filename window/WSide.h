@@ -9,6 +9,8 @@ class Outline;
 class SCourse;
 class SCourses;
 class SDownloads;
+class SNotes;
+class BButton;
 class SSettings;
 
 // The sidebar: the column of the main window that holds its screens, one visible at a
@@ -32,6 +34,12 @@ public:
     SCourse* Course() const { return course_; }
     SDownloads* Downloads() const { return downloads_; }
     SSettings* Settings() const { return settings_; }
+    // The open course's notes, in place of its outline, and back.
+    void ShowNotes();
+    void HideNotes();
+    SNotes* Notes() const { return notes_; }
+    // The course screen's button that opens its notes.
+    BButton* NotesButton() const { return notesButton_; }
 
 Q_SIGNALS:
     // The downloads or settings screen opened: the video area shows its logo.
@@ -42,4 +50,6 @@ private:
     SCourse* course_;
     SDownloads* downloads_;
     SSettings* settings_;
+    SNotes* notes_;
+    BButton* notesButton_;
 };

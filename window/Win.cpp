@@ -16,6 +16,7 @@
 #include "media/Errors.h"
 #include "media/PlayRequests.h"
 #include "overlays/MError.h"
+#include "overlays/MKeys.h"
 #include "platform/Platform.h"
 #include "player_ui/BButton.h"
 #include "player_ui/WFoot.h"
@@ -26,6 +27,7 @@
 #include "player_ui/WSlider.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
+#include "window/NotesView.h"
 #include "window/SessionView.h"
 #include "window/WSide.h"
 
@@ -95,6 +97,8 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     });
     WireControls();
     view_ = new SessionView(this, text_, exam_, queue_);
+    notes_ = new NotesView(this, side_->Notes());
+    keys_ = new MKeys(main_);
 
     Config& config = *Config::Get();
     WFoot* foot = main_->Foot();
@@ -292,7 +296,22 @@ void Win::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Home:
         session_->Restart();
         break;
+    case Qt::Key_N:
+        notes_->Ask();
+        break;
+    case Qt::Key_L:
+        session_->MarkLoop();
+        break;
+    case Qt::Key_Question:
+    case Qt::Key_F1:
+        keys_->Open();
+        break;
     default:
+        // The question mark of an Arabic-script keyboard opens the key help as well.
+        if (event->text() == QStringLiteral("\u061F")) {
+            keys_->Open();
+            break;
+        }
         QFrame::keyPressEvent(event);
         return;
     }

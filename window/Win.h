@@ -11,6 +11,8 @@ class OpenCourse;
 class PlaySession;
 class QGridLayout;
 class SessionView;
+class NotesView;
+class MKeys;
 class QSizeGrip;
 class QSqlError;
 class WMain;
@@ -52,6 +54,8 @@ public:
     MExam* Exam() const { return exam_; }
     WSide* Side() const { return side_; }
     OpenCourse* Open() const { return course_; }
+    NotesView* Notes() const { return notes_; }
+    MKeys* Keys() const { return keys_; }
 
 Q_SIGNALS:
     // The learner closed the window; the program's objects shut down after it.
@@ -90,4 +94,6 @@ private:
     MText* text_ = nullptr;
     MExam* exam_ = nullptr;
     SessionView* view_ = nullptr;
+    NotesView* notes_ = nullptr;
+    MKeys* keys_ = nullptr;
 };

@@ -94,6 +94,10 @@
         <source>Open Sidebar</source>
         <translation>فتح الشريط الجانبي</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>إضافة ملاحظة</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -520,6 +524,229 @@
     <message>
         <source>File Variant.</source>
         <translation>يتطلب تنزيل هذا الملف إصدارًا أحدث من التطبيق.</translation>
+    </message>
+</context>
+<context>
+    <name>WSlider</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>علامة مرجعية</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>علامة مرجعية</translation>
+    </message>
+    <message>
+        <source>Edit Note</source>
+        <translation>تعديل الملاحظة</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>حذف الملاحظة</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>الملاحظات</translation>
+    </message>
+    <message>
+        <source>Back to Outline</source>
+        <translation>العودة إلى محتوى الدورة</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>تصدير الملاحظات</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>لا توجد ملاحظات بعد. اضغط N أثناء التشغيل، أو زر الملاحظة في الشريط أسفل الفيديو، لتدوين ملاحظة في تلك اللحظة.</translation>
+    </message>
+</context>
+<context>
+    <name>NotesView</name>
+    <message>
+        <source>Note at %1</source>
+        <translation>ملاحظة عند %1</translation>
+    </message>
+    <message>
+        <source>Empty Note.</source>
+        <translation>ملاحظتك (فارغة لعلامة مرجعية)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Delete Note %1?</source>
+        <translation>هل تريد حذف الملاحظة عند %1؟</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>الملاحظات</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>تصدير الملاحظات</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>ماركداون (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Not Saved %1.</source>
+        <translation>تعذّر حفظ الملاحظات في %1.</translation>
+    </message>
+</context>
+<context>
+    <name>MKeys</name>
+    <message>
+        <source>Keys and Mouse</source>
+        <translation>المفاتيح والفأرة</translation>
+    </message>
+    <message>
+        <source>Any key or click closes this help.</source>
+        <translation>اضغط أي مفتاح أو انقر لإغلاق هذه المساعدة.</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>المسافة</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>تشغيل أو إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>Left / Right</source>
+        <translation>يسار / يمين</translation>
+    </message>
+    <message>
+        <source>Back or forward 10 seconds</source>
+        <translation>رجوع أو تقدّم 10 ثوانٍ</translation>
+    </message>
+    <message>
+        <source>Up / Down</source>
+        <translation>أعلى / أسفل</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>رفع الصوت أو خفضه</translation>
+    </message>
+    <message>
+        <source>[ / ]</source>
+        <translation>[ / ]</translation>
+    </message>
+    <message>
+        <source>Slower or faster by 0.1x</source>
+        <translation>أبطأ أو أسرع بمقدار 0.1x</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down</source>
+        <translation>Page Up / Page Down</translation>
+    </message>
+    <message>
+        <source>Previous or next chapter</source>
+        <translation>الفصل السابق أو التالي</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Back to the start</source>
+        <translation>العودة إلى البداية</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Note at this moment</source>
+        <translation>ملاحظة في هذه اللحظة</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Loop: start, end, clear</source>
+        <translation>تكرار: البداية، النهاية، الإلغاء</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>ملء الشاشة أو الخروج منه</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>الخروج من ملء الشاشة</translation>
+    </message>
+    <message>
+        <source>? / F1</source>
+        <translation>? / F1</translation>
+    </message>
+    <message>
+        <source>This help</source>
+        <translation>هذه المساعدة</translation>
+    </message>
+    <message>
+        <source>Media key</source>
+        <translation>مفتاح الوسائط</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>نقر مزدوج</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>السحب</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>تحريك النافذة</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>النقر الأوسط</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>عجلة الفأرة</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>زرّا الرجوع / التقدم في الفأرة</translation>
+    </message>
+    <message>
+        <source>Seek bar click</source>
+        <translation>النقر على شريط التقدم</translation>
+    </message>
+    <message>
+        <source>Go to that moment</source>
+        <translation>الانتقال إلى تلك اللحظة</translation>
     </message>
 </context>
 </TS>

@@ -101,6 +101,10 @@
         <source>Open Sidebar</source>
         <translation>Open Slidebar</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>Add a Note</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -527,6 +531,229 @@
     <message>
         <source>File Variant.</source>
         <translation>This file requires a newer version of the app to be downloaded.</translation>
+    </message>
+</context>
+<context>
+    <name>WSlider</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>Bookmark</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>Bookmark</translation>
+    </message>
+    <message>
+        <source>Edit Note</source>
+        <translation>Edit Note</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>Delete Note</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Back to Outline</source>
+        <translation>Back to the Outline</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>Export notes</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>No notes yet. Press N while an item plays, or the note button in the bar below the video, to keep a note at that moment.</translation>
+    </message>
+</context>
+<context>
+    <name>NotesView</name>
+    <message>
+        <source>Note at %1</source>
+        <translation>Note at %1</translation>
+    </message>
+    <message>
+        <source>Empty Note.</source>
+        <translation>Your note (empty for a bookmark)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Delete Note %1?</source>
+        <translation>Delete the note at %1?</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>Export notes</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Not Saved %1.</source>
+        <translation>The notes could not be written to %1.</translation>
+    </message>
+</context>
+<context>
+    <name>MKeys</name>
+    <message>
+        <source>Keys and Mouse</source>
+        <translation>Keys and Mouse</translation>
+    </message>
+    <message>
+        <source>Any key or click closes this help.</source>
+        <translation>Any key or click closes this help.</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Play or pause</translation>
+    </message>
+    <message>
+        <source>Left / Right</source>
+        <translation>Left / Right</translation>
+    </message>
+    <message>
+        <source>Back or forward 10 seconds</source>
+        <translation>Back or forward 10 seconds</translation>
+    </message>
+    <message>
+        <source>Up / Down</source>
+        <translation>Up / Down</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>Volume up or down</translation>
+    </message>
+    <message>
+        <source>[ / ]</source>
+        <translation>[ / ]</translation>
+    </message>
+    <message>
+        <source>Slower or faster by 0.1x</source>
+        <translation>Slower or faster by 0.1x</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down</source>
+        <translation>Page Up / Page Down</translation>
+    </message>
+    <message>
+        <source>Previous or next chapter</source>
+        <translation>Previous or next chapter</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Back to the start</source>
+        <translation>Back to the start</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Note at this moment</source>
+        <translation>Note at this moment</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Loop: start, end, clear</source>
+        <translation>Loop: start, end, clear</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>Full screen on or off</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Leave full screen</translation>
+    </message>
+    <message>
+        <source>? / F1</source>
+        <translation>? / F1</translation>
+    </message>
+    <message>
+        <source>This help</source>
+        <translation>This help</translation>
+    </message>
+    <message>
+        <source>Media key</source>
+        <translation>Media key</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Double click</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>Drag</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>Move the window</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>Middle click</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>Wheel</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>Mouse back / forward</translation>
+    </message>
+    <message>
+        <source>Seek bar click</source>
+        <translation>Seek bar click</translation>
+    </message>
+    <message>
+        <source>Go to that moment</source>
+        <translation>Go to that moment</translation>
     </message>
 </context>
 </TS>

@@ -101,6 +101,10 @@
         <source>Open Sidebar</source>
         <translation>باز کردن نوار کناری</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>افزودن یادداشت</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -527,6 +531,229 @@
     <message>
         <source>File Variant.</source>
         <translation>دانلود این فایل به نسخه جدیدتری از برنامه نیاز دارد.</translation>
+    </message>
+</context>
+<context>
+    <name>WSlider</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>نشانه</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>نشانه</translation>
+    </message>
+    <message>
+        <source>Edit Note</source>
+        <translation>ویرایش یادداشت</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>حذف یادداشت</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>یادداشت‌ها</translation>
+    </message>
+    <message>
+        <source>Back to Outline</source>
+        <translation>بازگشت به فهرست دوره</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>خروجی گرفتن از یادداشت‌ها</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>هنوز یادداشتی ندارید. هنگام پخش، کلید N یا دکمه یادداشت در نوار پایین ویدیو را بزنید تا در همان لحظه یادداشت بگذارید.</translation>
+    </message>
+</context>
+<context>
+    <name>NotesView</name>
+    <message>
+        <source>Note at %1</source>
+        <translation>یادداشت در %1</translation>
+    </message>
+    <message>
+        <source>Empty Note.</source>
+        <translation>یادداشت شما (خالی برای نشانه‌گذاری)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>ذخیره</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Delete Note %1?</source>
+        <translation>یادداشت %1 حذف شود؟</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>یادداشت‌ها</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>خروجی گرفتن از یادداشت‌ها</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>مارک‌داون (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Not Saved %1.</source>
+        <translation>یادداشت‌ها در %1 ذخیره نشدند.</translation>
+    </message>
+</context>
+<context>
+    <name>MKeys</name>
+    <message>
+        <source>Keys and Mouse</source>
+        <translation>کلیدها و ماوس</translation>
+    </message>
+    <message>
+        <source>Any key or click closes this help.</source>
+        <translation>با زدن هر کلید یا کلیک، این راهنما بسته می‌شود.</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>فاصله</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>پخش یا توقف</translation>
+    </message>
+    <message>
+        <source>Left / Right</source>
+        <translation>چپ / راست</translation>
+    </message>
+    <message>
+        <source>Back or forward 10 seconds</source>
+        <translation>۱۰ ثانیه عقب یا جلو</translation>
+    </message>
+    <message>
+        <source>Up / Down</source>
+        <translation>بالا / پایین</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>بلندتر یا آهسته‌تر کردن صدا</translation>
+    </message>
+    <message>
+        <source>[ / ]</source>
+        <translation>[ / ]</translation>
+    </message>
+    <message>
+        <source>Slower or faster by 0.1x</source>
+        <translation>۰٫۱ برابر کندتر یا تندتر</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down</source>
+        <translation>Page Up / Page Down</translation>
+    </message>
+    <message>
+        <source>Previous or next chapter</source>
+        <translation>فصل قبلی یا بعدی</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Back to the start</source>
+        <translation>بازگشت به ابتدا</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Note at this moment</source>
+        <translation>یادداشت در همین لحظه</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Loop: start, end, clear</source>
+        <translation>تکرار: شروع، پایان، حذف</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>ورود به تمام‌صفحه یا خروج از آن</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>خروج از تمام‌صفحه</translation>
+    </message>
+    <message>
+        <source>? / F1</source>
+        <translation>? / F1</translation>
+    </message>
+    <message>
+        <source>This help</source>
+        <translation>همین راهنما</translation>
+    </message>
+    <message>
+        <source>Media key</source>
+        <translation>کلید پخش رسانه</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>دوبار کلیک</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>کشیدن</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>جابه‌جایی پنجره</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>کلیک وسط</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>چرخ ماوس</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>دکمه‌های عقب / جلوی ماوس</translation>
+    </message>
+    <message>
+        <source>Seek bar click</source>
+        <translation>کلیک روی نوار پیشرفت</translation>
+    </message>
+    <message>
+        <source>Go to that moment</source>
+        <translation>رفتن به همان لحظه</translation>
     </message>
 </context>
 </TS>

@@ -101,6 +101,10 @@
         <source>Open Sidebar</source>
         <translation>کردنەوەی شریتی لاتەنیشت</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>زیادکردنی تێبینی</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -527,6 +531,229 @@
     <message>
         <source>File Variant.</source>
         <translation>داگرتنی ئەم فایلە پێویستی بە وەشانێکی نوێتری بەرنامەکەیە.</translation>
+    </message>
+</context>
+<context>
+    <name>WSlider</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>نیشانە</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Bookmark</source>
+        <translation>نیشانە</translation>
+    </message>
+    <message>
+        <source>Edit Note</source>
+        <translation>دەستکاریکردنی تێبینی</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>سڕینەوەی تێبینی</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>تێبینییەکان</translation>
+    </message>
+    <message>
+        <source>Back to Outline</source>
+        <translation>گەڕانەوە بۆ ناوەڕۆکی خول</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>هەناردەکردنی تێبینییەکان</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>هێشتا هیچ تێبینییەک نییە. لە کاتی لێدان کلیلی N یان دوگمەی تێبینی لە شریتی خوارەوەی ڤیدیۆکە دابگرە بۆ نووسینی تێبینی لەو ساتەدا.</translation>
+    </message>
+</context>
+<context>
+    <name>NotesView</name>
+    <message>
+        <source>Note at %1</source>
+        <translation>تێبینی لە %1</translation>
+    </message>
+    <message>
+        <source>Empty Note.</source>
+        <translation>تێبینییەکەت (بەتاڵ بۆ نیشانە)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>پاشەکەوتکردن</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>سڕینەوە</translation>
+    </message>
+    <message>
+        <source>Delete Note %1?</source>
+        <translation>تێبینییەکەی %1 بسڕدرێتەوە؟</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>تێبینییەکان</translation>
+    </message>
+    <message>
+        <source>Export notes</source>
+        <translation>هەناردەکردنی تێبینییەکان</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>مارکداون (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Not Saved %1.</source>
+        <translation>تێبینییەکان لە %1 پاشەکەوت نەکران.</translation>
+    </message>
+</context>
+<context>
+    <name>MKeys</name>
+    <message>
+        <source>Keys and Mouse</source>
+        <translation>کلیلەکان و ماوس</translation>
+    </message>
+    <message>
+        <source>Any key or click closes this help.</source>
+        <translation>هەر کلیلێک یان کرتەیەک ئەم یارمەتییە دادەخات.</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>بۆشایی</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>لێدان یان ڕاگرتن</translation>
+    </message>
+    <message>
+        <source>Left / Right</source>
+        <translation>چەپ / ڕاست</translation>
+    </message>
+    <message>
+        <source>Back or forward 10 seconds</source>
+        <translation>١٠ چرکە بۆ دواوە یان پێشەوە</translation>
+    </message>
+    <message>
+        <source>Up / Down</source>
+        <translation>سەرەوە / خوارەوە</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>بەرزکردنەوە یان نزمکردنەوەی دەنگ</translation>
+    </message>
+    <message>
+        <source>[ / ]</source>
+        <translation>[ / ]</translation>
+    </message>
+    <message>
+        <source>Slower or faster by 0.1x</source>
+        <translation>0.1x خاوتر یان خێراتر</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down</source>
+        <translation>Page Up / Page Down</translation>
+    </message>
+    <message>
+        <source>Previous or next chapter</source>
+        <translation>بەشی پێشوو یان دواتر</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Back to the start</source>
+        <translation>گەڕانەوە بۆ سەرەتا</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Note at this moment</source>
+        <translation>تێبینی لەم ساتەدا</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Loop: start, end, clear</source>
+        <translation>دووبارەکردنەوە: سەرەتا، کۆتایی، سڕینەوە</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>پڕشاشە یان دەرچوون لێی</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>دەرچوون لە پڕشاشە</translation>
+    </message>
+    <message>
+        <source>? / F1</source>
+        <translation>? / F1</translation>
+    </message>
+    <message>
+        <source>This help</source>
+        <translation>ئەم یارمەتییە</translation>
+    </message>
+    <message>
+        <source>Media key</source>
+        <translation>کلیلی میدیا</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>دووجار کرتە</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>ڕاکێشان</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>جوڵاندنی پەنجەرە</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>کرتەی ناوەڕاست</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>تەگەرەی ماوس</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>دوگمەکانی دواوە / پێشەوەی ماوس</translation>
+    </message>
+    <message>
+        <source>Seek bar click</source>
+        <translation>کرتە لەسەر شریتی پێشکەوتن</translation>
+    </message>
+    <message>
+        <source>Go to that moment</source>
+        <translation>چوون بۆ ئەو ساتە</translation>
     </message>
 </context>
 </TS>

@@ -79,8 +79,8 @@ private Q_SLOTS:
         // The specified six objects, and the companion tables beside them.
         const QStringList objects{"index uniq",        "table configs",   "table course_access",
                                   "table courses",     "table downloads", "table enrolments",
-                                  "table last_played", "table metas",     "table opened",
-                                  "table uploads",     "table watched"};
+                                  "table last_played", "table metas",     "table notes",
+                                  "table opened",      "table uploads",   "table watched"};
         QCOMPARE(schemaObjects(), objects);
         QSqlQuery q(QStringLiteral("SELECT val FROM configs WHERE key='ver'"));
         QVERIFY(q.next());
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(Database::Open());
         QCOMPARE(count("SELECT count(*) FROM configs WHERE key='ver' AND val='1'"), 1);
         QCOMPARE(count("SELECT count(*) FROM configs WHERE key='plang'"), 1);
-        QCOMPARE(schemaObjects().size(), 11);
+        QCOMPARE(schemaObjects().size(), 12);
     }
 
     void version2SkipsMigration() {

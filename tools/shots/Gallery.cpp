@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "app/WDialog.h"
 #include "course/MImage.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
@@ -8,10 +9,15 @@
 #include "exam/BLoad.h"
 #include "exam/MExam.h"
 #include "exam/WQuestion.h"
+#include "library/NoteStore.h"
 #include "library/SCourses.h"
+#include "library/SNotes.h"
 #include "library/WCourse.h"
+#include "media/Decoder.h"
 #include "media/Errors.h"
+#include "media/PlayRequests.h"
 #include "overlays/MError.h"
+#include "overlays/MKeys.h"
 #include "overlays/MLoad.h"
 #include "player_ui/BButton.h"
 #include "player_ui/WFoot.h"
@@ -23,6 +29,7 @@
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
 #include "settings/SSettings.h"
+#include "window/NotesView.h"
 #include "window/WSide.h"
 #include "window/Win.h"
 
@@ -36,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -159,6 +167,7 @@ int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
     Downloads();
     ExamPassed(lid, cid);
     Progress(lid, cid);
+    Notes(lid, cid);
     Narrow(lid, cid);
     root.Course().Stop(PlaySession::Why::Close);
     root.Shutdown();
@@ -606,4 +615,67 @@ void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {
         Shot(QStringLiteral("narrow-text"), QStringLiteral("Narrow window: the text reader"));
     course.Stop(PlaySession::Why::Stop);
     win_->resize(kWide);
+}
+
+void Gallery::Notes(const QByteArray& lid, const QByteArray& cid) {
+    if (!OpenCourseAgain(lid, cid)) return;
+    WSide* side = win_->Side();
+    WMain* main = win_->Main();
+    PlaySession& session = root_->Session();
+    const int index = RowNamed(QString::fromLatin1(kLesson));
+    const Outline::Item* item = root_->Course().Item(index);
+    if (!item ||
+        !SelectAndWait(QString::fromLatin1(kLesson), [&] { return session.Second() >= 2; }))
+        return Missing(QStringLiteral("notes"), QStringLiteral("The notes pane"),
+                       QStringLiteral("the lesson never played"));
+    win_->Play(0);
+    WaitFor([&] { return !session.Playing(); }, kLong);
+    // Three notes of the lesson, one a bookmark, and one that holds markup: it shows as
+    // written.
+    QList<qint64> made;
+    made << NoteStore::Add(lid, cid, item->id, 4, QStringLiteral("The plan of the course"));
+    made << NoteStore::Add(lid, cid, item->id, 9, QString());
+    made << NoteStore::Add(lid, cid, item->id, 12,
+                           QStringLiteral("Ask about <b>this</b> next week,\nwith an example"));
+    win_->Notes()->Reload();
+    // A loop from 5 s to 8 s, marked with the loop key at each end.
+    auto place = [&](int second) {
+        return WaitFor([&] { return root_->Engine().Seek(second, Playback::kPrecise); }, kLong) &&
+               WaitFor([&] { return session.Second() == second; }, kLong);
+    };
+    if (place(5)) QTest::keyClick(win_, Qt::Key_L);
+    if (place(8)) QTest::keyClick(win_, Qt::Key_L);
+    side->ShowNotes();
+    main->Activity(true);
+    Shot(QStringLiteral("notes"),
+         QStringLiteral("The notes pane by item and time (a bookmark, a note with markup shown as "
+                        "written); the seek bar with the note marks and a loop from 5 s to 8 s"));
+
+    QTest::keyClick(win_, Qt::Key_N);
+    if (WaitFor([this] { return win_->Notes()->Dialog() != nullptr; }, kLong)) {
+        QTest::keyClicks(win_->Notes()->Editor(), QStringLiteral("Remember the second example"));
+        ScreenShot(QStringLiteral("note-dialog"), QStringLiteral("The N key asks for a note"));
+        win_->Notes()->Dialog()->reject();
+    } else {
+        Missing(QStringLiteral("note-dialog"), QStringLiteral("The note dialog"),
+                QStringLiteral("no dialog"));
+    }
+    WaitFor([this] { return win_->Notes()->Dialog() == nullptr; }, kLong);
+
+    win_->activateWindow();
+    QTest::qWaitForWindowActive(win_, kLong);
+    QTest::keyClick(win_, Qt::Key_F1);
+    if (win_->Keys()->isVisible())
+        Shot(QStringLiteral("key-help"), QStringLiteral("The key help over the video area (F1)"));
+    else
+        Missing(QStringLiteral("key-help"), QStringLiteral("The key help"),
+                QStringLiteral("never shown"));
+    QTest::keyClick(win_->Keys(), Qt::Key_Escape);
+
+    QTest::keyClick(win_, Qt::Key_L); // the loop's third mark clears it
+    for (qint64 id : made)
+        NoteStore::Remove(id);
+    win_->Notes()->Reload();
+    side->HideNotes();
+    root_->Course().Stop(PlaySession::Why::Stop);
 }

@@ -51,6 +51,8 @@ private:
     void Narrow(const QByteArray& lid, const QByteArray& cid);
     // The courses list with what is done, and "Continue" back into the course.
     void Progress(const QByteArray& lid, const QByteArray& cid);
+    // The learner's notes, a loop on the seek bar and the key help.
+    void Notes(const QByteArray& lid, const QByteArray& cid);
 
     const QString language_;
     const QString folder_;
