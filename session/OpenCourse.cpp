@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 
 OpenCourse::OpenCourse(PlaySession* session, CourseServer* server, QObject* parent)
@@ -120,6 +121,21 @@ void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray
     });
     server_->Images(images, data);
     CourseLibrary::SetLast(lid_, cid_, QDateTime::currentMSecsSinceEpoch());
+}
+
+QString OpenCourse::CaptionPath(int item, const QString& lang) const {
+    const Outline::Item* entry = Item(item);
+    if (!entry) return QString();
+    for (const CaptionRef& ref : entry->caps) {
+        if (ref.lang != lang) continue;
+        // The same rule as the pictures: a plain name directly inside the data folder.
+        const QString folder = ImageFolder();
+        if (!CourseServer::SafeName(folder, ref.name)) return QString();
+        const QString path =
+            QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/') + ref.name;
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    return QString();
 }
 
 bool OpenCourse::Leave(int type, int value, const QString& text) {

@@ -77,6 +77,10 @@ public:
     const QByteArray& Cid() const { return cid_; }
     QString Folder() const { return folder_.path(); }
     QString ImageFolder() const { return folder_.filePath(QStringLiteral("data")); }
+    // Where the item's caption file in lang is stored: a path in the data folder, or empty
+    // when the item names none in lang, its name is not a plain name inside the folder, or
+    // the file is not there (yet).
+    QString CaptionPath(int item, const QString& lang) const;
     QString Title() const;
     QString Picture() const;
     const QJsonObject& Info() const { return info_; }
@@ -100,6 +104,8 @@ Q_SIGNALS:
     void DbFailed(const QSqlError& error);
     // The course picture is in the image folder.
     void PictureReady(const QString& picture);
+    // A caption file of the item was fetched into the data folder while the course is open.
+    void CaptionReady(int item, const QString& lang);
     void CurrentChanged(int index, int previous);
     // What the selection shows; media plays through the session.
     void TextWanted(int index);
