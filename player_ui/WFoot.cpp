@@ -2,6 +2,7 @@
 
 #include "player_ui/BButton.h"
 #include "player_ui/LTime.h"
+#include "player_ui/WCaption.h"
 #include "player_ui/WGain.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
@@ -66,6 +67,8 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent) {
     gain_ = new WGain(this);
     controls->addWidget(gain_);
     controls->addStretch();
+    captions_ = new WCaption(this);
+    controls->addWidget(captions_);
     rate_ = new WRate(this);
     controls->addWidget(rate_);
     controls->addSpacing(5);

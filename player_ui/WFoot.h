@@ -6,6 +6,7 @@
 class BButton;
 class LTime;
 class QLabel;
+class WCaption;
 class WGain;
 class WRate;
 class WSlider;
@@ -29,6 +30,7 @@ public:
     WSlider* SeekBar() const { return seek_; }
     BButton* PlayButton() const { return play_; }
     BButton* SideButton() const { return side_; }
+    WCaption* Captions() const { return captions_; }
     WGain* Gain() const { return gain_; }
     WRate* Rate() const { return rate_; }
     LTime* Time() const { return time_; }
@@ -49,4 +51,5 @@ private:
     WGain* gain_;
     WRate* rate_;
     BButton* side_;
+    WCaption* captions_;
 };

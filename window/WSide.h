@@ -10,6 +10,7 @@ class SCourse;
 class SCourses;
 class SDownloads;
 class SSettings;
+class STranscript;
 
 // The sidebar: the column of the main window that holds its screens, one visible at a
 // time. It follows the interface language's direction, unlike the window around it.
@@ -27,11 +28,15 @@ public:
     // In place of the courses list: the download queue, or the settings.
     void ShowDownloads();
     void ShowSettings();
+    // In place of the course screen: the transcript of the item that plays; its back
+    // button returns to the course.
+    void ShowTranscript();
 
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }
     SDownloads* Downloads() const { return downloads_; }
     SSettings* Settings() const { return settings_; }
+    STranscript* Transcript() const { return transcript_; }
 
 Q_SIGNALS:
     // The downloads or settings screen opened: the video area shows its logo.
@@ -42,4 +47,5 @@ private:
     SCourse* course_;
     SDownloads* downloads_;
     SSettings* settings_;
+    STranscript* transcript_;
 };

@@ -26,6 +26,7 @@
 #include "player_ui/WSlider.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
+#include "window/CaptionView.h"
 #include "window/SessionView.h"
 #include "window/WSide.h"
 
@@ -95,6 +96,7 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     });
     WireControls();
     view_ = new SessionView(this, text_, exam_, queue_);
+    captions_ = new CaptionView(this);
 
     Config& config = *Config::Get();
     WFoot* foot = main_->Foot();
@@ -291,6 +293,9 @@ void Win::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Home:
         session_->Restart();
+        break;
+    case Qt::Key_C:
+        captions_->Toggle();
         break;
     default:
         QFrame::keyPressEvent(event);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPoint>
 
+class CaptionView;
 class DownloadQueue;
 class MExam;
 class MImage;
@@ -52,6 +53,7 @@ public:
     MExam* Exam() const { return exam_; }
     WSide* Side() const { return side_; }
     OpenCourse* Open() const { return course_; }
+    CaptionView* Captions() const { return captions_; }
 
 Q_SIGNALS:
     // The learner closed the window; the program's objects shut down after it.
@@ -90,4 +92,5 @@ private:
     MText* text_ = nullptr;
     MExam* exam_ = nullptr;
     SessionView* view_ = nullptr;
+    CaptionView* captions_ = nullptr;
 };

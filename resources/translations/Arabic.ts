@@ -103,6 +103,52 @@
     </message>
 </context>
 <context>
+    <name>WCaption</name>
+    <message>
+        <source>Captions</source>
+        <translation>الترجمة</translation>
+    </message>
+    <message>
+        <source>Show Captions</source>
+        <translation>إظهار الترجمة</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>صغير</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>متوسط</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>كبير</translation>
+    </message>
+    <message>
+        <source>Transcript</source>
+        <translation>النص المكتوب</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>النص المكتوب</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>العودة إلى الدورة</translation>
+    </message>
+    <message>
+        <source>Captions Unreadable.</source>
+        <translation>تعذّرت قراءة ترجمة هذا الدرس. يستمر التشغيل بدونها.</translation>
+    </message>
+    <message>
+        <source>No Transcript.</source>
+        <translation>لا توجد ترجمة لعرضها للدرس الذي يُشغَّل.</translation>
+    </message>
+</context>
+<context>
     <name>MLoad</name>
     <message>
         <source>Network Help</source>

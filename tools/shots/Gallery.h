@@ -49,6 +49,8 @@ private:
     void Errors();
     void Downloads();
     void Narrow(const QByteArray& lid, const QByteArray& cid);
+    // The demo lesson's captions over the video, and its transcript.
+    void Captions(const QByteArray& lid, const QByteArray& cid);
 
     const QString language_;
     const QString folder_;
