@@ -18,6 +18,9 @@ WCue::WCue(int index, qint64 start, const QString& text, bool rightToLeft, QWidg
     time_ = new QLabel(TimeText(start), this);
     time_->setObjectName(QStringLiteral("time"));
     time_->setContentsMargins(0, 2, 0, 0);
+    // One width for every time, so that the texts line up.
+    time_->ensurePolished();
+    time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
     row->addWidget(time_, 0, Qt::AlignTop);
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("desc"));

@@ -117,7 +117,21 @@ private Q_SLOTS:
         config_->pratea = true; // no rate warning in the way
         lesson_ = Rig::Make(61, Rig::Clip(10, CountingFilter()), false);
         broken_ = Rig::Make(62, Rig::Clip(6), false);
-        QVERIFY(lesson_.size[0] > 0 && broken_.size[0] > 0);
+        talk_ = Rig::Make(
+            63,
+            {"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=48000", "-t", "8", "-c:a", "aac"},
+            true);
+        colour_ =
+            Rig::Make(64, Rig::Clip(10, QStringLiteral("testsrc=size=640x360:rate=25")), false);
+        QVERIFY(lesson_.size[0] > 0 && broken_.size[0] > 0 && talk_.size[0] > 0 &&
+                colour_.size[0] > 0);
+        // The talk: each second says its number in its first half and "Half" in its second.
+        QString talkVtt = QStringLiteral("WEBVTT\n\n");
+        for (int k = 0; k < 8; ++k)
+            talkVtt += Stamp(k * 1000) + " --> " + Stamp(k * 1000 + 500) + "\nSecond " +
+                       QString::number(k) + "\n\n" + Stamp(k * 1000 + 500) + " --> " +
+                       Stamp(k * 1000 + 1000) + "\nHalf " + QString::number(k) + "\n\n";
+        QVERIFY(WriteCaption(QStringLiteral("talk.en.vtt"), talkVtt.toUtf8()));
         QVERIFY(WriteCaption(QStringLiteral("lesson.en.vtt"), Vtt(QStringLiteral("en"))));
         QVERIFY(WriteCaption(QStringLiteral("lesson.fa.vtt"), Vtt(QStringLiteral("fa"))));
         QVERIFY(WriteCaption(QStringLiteral("broken.en.vtt"),
@@ -128,10 +142,16 @@ private Q_SLOTS:
                                          QJsonObject{{"lang", "fa"}, {"name", "lesson.fa.vtt"}}});
         QJsonObject broken = Rig::MediaEntry(broken_, "Garbled captions", 6);
         broken.insert("caps", QJsonArray{QJsonObject{{"lang", "en"}, {"name", "broken.en.vtt"}}});
+        // For the pictures: the same captions over a picture in colour.
+        QJsonObject colour = Rig::MediaEntry(colour_, "Test card", 10);
+        colour.insert("caps", lesson.value("caps"));
+        QJsonObject talk = Rig::MediaEntry(talk_, "Talk", 8);
+        talk.insert("type", "aud");
+        talk.insert("caps", QJsonArray{QJsonObject{{"lang", "en"}, {"name", "talk.en.vtt"}}});
         const QJsonArray data{
             QJsonObject{
                 {"_id", "5e0000000000000000000061"}, {"type", "seg"}, {"name", "One"}, {"stat", 1}},
-            lesson, broken};
+            lesson, broken, talk, colour};
         CourseLibrary::Row row;
         row.lid = lid_;
         row.cid = cid_;
@@ -232,41 +252,40 @@ private Q_SLOTS:
     // menu chooses the language and the size.
     void choiceIsStored_data() {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shown"); // at the start
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("C turns them off") << "C"
-                                          << "cshow"
-                                          << "0";
-        QTest::newRow("C twice turns them on again") << "CC"
-                                                     << "cshow"
-                                                     << "1";
-        QTest::newRow("the menu's Persian") << "fa"
-                                            << "clang"
-                                            << "fa";
-        QTest::newRow("the menu's large size") << "large"
-                                               << "csize"
-                                               << "3";
+        QTest::newRow("C turns them off")
+            << QStringLiteral("C") << true << QStringLiteral("cshow") << QStringLiteral("0");
+        QTest::newRow("C turns them on")
+            << QStringLiteral("C") << false << QStringLiteral("cshow") << QStringLiteral("1");
+        QTest::newRow("the menu's Persian")
+            << QStringLiteral("fa") << true << QStringLiteral("clang") << QStringLiteral("fa");
+        QTest::newRow("the menu's large size")
+            << QStringLiteral("large") << true << QStringLiteral("csize") << QStringLiteral("3");
     }
     void choiceIsStored() {
         QFETCH(QString, how);
+        QFETCH(bool, shown);
         QFETCH(QString, key);
         QFETCH(QString, value);
+        CaptionChoice::SetShown(shown);
         Root root;
         Win& win = root.Window();
         QVERIFY(Open(root));
         LCaption* line = win.Main()->Caption();
         WCaption* button = win.Main()->Foot()->Captions();
         root.Course().Select(0);
-        QTRY_VERIFY_WITH_TIMEOUT(line->isVisible() && line->Cue().startsWith("Line"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(win.Captions()->Track().Current() >= 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(line->isVisible(), shown, 10000);
         QVERIFY(button->isVisible());
         // Two languages: the menu offers both.
         QVERIFY(button->LanguageAction("en") && button->LanguageAction("fa"));
         const int medium = line->fontInfo().pixelSize();
 
-        if (how.startsWith('C')) {
-            for (int i = 0; i < how.size(); ++i)
-                QTest::keyClick(&win, Qt::Key_C);
-            const bool on = how.size() % 2 == 0;
+        if (how == "C") {
+            QTest::keyClick(&win, Qt::Key_C);
+            const bool on = !shown;
             QCOMPARE(CaptionChoice::Shown(), on);
             QCOMPARE(button->ShowAction()->isChecked(), on);
             if (on)
@@ -364,6 +383,34 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
+    // A sound item has no pictures: its captions follow the engine's whole seconds and run
+    // on between them, and stay where the sound stopped while it is paused.
+    void soundItemFollowsTheSound() {
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
+        LCaption* line = win.Main()->Caption();
+        QStringList wrong;
+        QSet<QString> halves;
+        connect(&root.Session(), &PlaySession::Position, this, [&](int second) {
+            if (win.Captions()->Track().state() != CaptionTrack::State::Ready) return;
+            if (line->Cue() != QStringLiteral("Second %1").arg(second))
+                wrong << QStringLiteral("at %1 s: \"%2\"").arg(second).arg(line->Cue());
+        });
+        connect(&win.Captions()->Track(), &CaptionTrack::CueChanged, this, [&] {
+            if (line->Cue().startsWith(QStringLiteral("Half"))) halves << line->Cue();
+        });
+        root.Course().Select(2);
+        // Between the engine's seconds the second half of each shows too.
+        QTRY_VERIFY_WITH_TIMEOUT(halves.size() >= 2, 30000);
+        win.Play(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.Session().Playing(), 10000);
+        root.Session().Seek(5);
+        QTRY_COMPARE_WITH_TIMEOUT(line->Cue(), QStringLiteral("Second 5"), 30000);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
     // Pictures to look at, with ORV_SHOT_DIR: a caption over the video, and the transcript
     // with the current cue, in each language's interface.
     void looks_data() { LanguageShot::AddRows(); }
@@ -379,12 +426,15 @@ private Q_SLOTS:
         Root root;
         Win& win = root.Window();
         QVERIFY(Open(root));
-        root.Course().Select(0);
+        root.Course().Select(3);
         QTRY_VERIFY_WITH_TIMEOUT(win.Main()->Caption()->isVisible(), 30000);
         win.Play(0);
-        root.Session().Seek(3);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            win.Main()->Caption()->isVisible() && win.Side()->Transcript()->Current() == 6, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.Session().Playing(), 10000);
+        root.Session().Seek(4);
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Second() >= 3 &&
+                                     win.Main()->Caption()->isVisible() &&
+                                     win.Side()->Transcript()->Current() >= 6,
+                                 30000);
         win.Main()->Activity(true);
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("caption-over-video"))));
         win.Main()->Foot()->Captions()->TranscriptAction()->trigger();
@@ -409,7 +459,7 @@ private:
             [&] {
                 return root.Course().state() == OpenCourse::State::Open &&
                        win.Side()->Course()->isVisible() &&
-                       win.Side()->Course()->Rows().size() == 2 && win.Side()->isEnabled();
+                       win.Side()->Course()->Rows().size() == 4 && win.Side()->isEnabled();
             },
             30000);
     }
@@ -419,6 +469,8 @@ private:
     const QByteArray cid_ = QByteArray(12, '\x62');
     MediaItem lesson_;
     MediaItem broken_;
+    MediaItem talk_;
+    MediaItem colour_;
 };
 
 QTEST_MAIN(CaptionsTest)
