@@ -120,6 +120,12 @@ void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray
         if (state_ == State::Open && ImageFolder() == images) Q_EMIT PictureReady(picture);
     });
     server_->Images(images, data);
+    // A caption that arrives after the learner has left (or opened the course again)
+    // belongs to nobody on screen.
+    const quint64 opening = ++openings_;
+    server_->Captions(images, outline_, [this, opening](int item, const QString& lang) {
+        if (state_ == State::Open && opening == openings_) Q_EMIT CaptionReady(item, lang);
+    });
     CourseLibrary::SetLast(lid_, cid_, QDateTime::currentMSecsSinceEpoch());
 }
 

@@ -145,4 +145,5 @@ private:
     int attempt_ = -1;     // the exam whose attempt runs
     int lastMedia_ = -1;   // the last media item played, for a retry
     bool loose_ = false;   // the last media played had no course row
+    quint64 openings_ = 0; // counts the openings, so a late caption knows its own
 };
