@@ -5,6 +5,7 @@
 #include "app/IconTable.h"
 #include "app/TitleMetrics.h"
 #include "course/CourseHtml.h"
+#include "course/WCueHits.h"
 #include "course/WExam.h"
 #include "course/WSegment.h"
 
@@ -123,8 +124,21 @@ void WContent::SetCurrent(bool on) {
     if (segment_) segment_->SetHasCurrent(on);
 }
 
+void WContent::SetCueHits(const QVector<CaptionIndex::Hit>& hits, int found) {
+    cuesFound_ = found;
+    if (found == 0 && !cueHits_) return;
+    Build();
+    if (!cueHits_) {
+        cueHits_ = new WCueHits(this);
+        layout()->addWidget(cueHits_);
+        connect(cueHits_, &WCueHits::Asked, this,
+                [this](qint64 start) { Q_EMIT CueAsked(index_, start); });
+    }
+    cueHits_->Set(hits, found);
+}
+
 bool WContent::Search(const QString& text) {
-    const bool found = Matches(text);
+    const bool found = Matches(text) || (!text.isEmpty() && cuesFound_ > 0);
     setVisible(found);
     return found;
 }
