@@ -1,11 +1,11 @@
 #include "course/CaptionIndex.h"
 
-#include <QStringMatcher>
 #include <algorithm>
+#include <functional>
 
 namespace {
 // Between two cues: a search text never holds it, so no match runs from one cue into the next.
-constexpr QChar kApart = QChar(0x0000);
+constexpr char kApart = '\0';
 
 QString OneLine(const QString& text) {
     return QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -57,10 +57,10 @@ void CaptionIndex::Rebuild() const {
     qsizetype size = 0;
     for (const Entry& e : entries_)
         size += e.text.size() + 1;
-    low_.reserve(int(size));
+    low_.reserve(int(size * 2));
     for (const Entry& e : entries_) {
         offsets_.append(low_.size());
-        low_ += e.text.toLower();
+        low_ += e.text.toLower().toUtf8();
         low_ += kApart;
     }
 }
@@ -71,21 +71,27 @@ QVector<CaptionIndex::Hit> CaptionIndex::Find(const QString& text, int perItem, 
     if (counts) counts->clear();
     if (text.isEmpty() || perItem <= 0 || total <= 0) return hits;
     if (dirty_) Rebuild();
-    const QStringMatcher matcher(text, Qt::CaseSensitive);
-    int from = 0;
+    const QByteArray needle = text.toUtf8();
+    if (needle.contains(kApart)) return hits;
+    const std::boyer_moore_horspool_searcher searcher(needle.cbegin(), needle.cend());
+    const char* const begin = low_.cbegin();
+    const char* const end = low_.cend();
+    const char* from = begin;
+    int e = 0;     // the entry a match is in: matches only move forward, and so does it
     int item = -1; // the item of the run of matches being counted
     int count = 0;
     auto close = [&] {
         if (counts && count > 0) counts->insert(item, count);
     };
-    while (true) {
-        const int at = matcher.indexIn(low_, from);
-        if (at < 0) break;
-        // The entry the match is in, then on past it: one hit per cue.
-        const int e =
-            int(std::upper_bound(offsets_.cbegin(), offsets_.cend(), at) - offsets_.cbegin()) - 1;
+    while (from < end) {
+        const char* match = std::search(from, end, searcher);
+        if (match == end) break;
+        const int at = int(match - begin);
+        while (e + 1 < offsets_.size() && offsets_.at(e + 1) <= at)
+            ++e;
         const Entry& entry = entries_.at(e);
-        from = e + 1 < offsets_.size() ? offsets_.at(e + 1) : low_.size();
+        // On past the entry: one hit per cue.
+        from = e + 1 < offsets_.size() ? begin + offsets_.at(e + 1) : end;
         if (entry.item != item) {
             close();
             item = entry.item;

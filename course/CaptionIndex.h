@@ -7,9 +7,9 @@
 #include <QVector>
 
 // What is said in a course: the cues of every stored caption file of its items, searched
-// all at once. The cues are kept lower-cased in one text (a cue's lines joined by a space,
-// cues apart by a character no one types), so a search is one pass of a substring matcher
-// however many items the course has. No widgets; one thread.
+// all at once. The cues are kept lower-cased in one UTF-8 text (a cue's lines joined by a
+// space, cues apart by a byte no one types), so a search is one pass of a substring
+// search over bytes however many items the course has. No widgets; one thread.
 class CaptionIndex final {
 public:
     struct Hit {
@@ -43,7 +43,7 @@ private:
     QMap<int, QMap<QString, QVector<Cue>>> cues_; // item -> lang -> cues
     // Built on the first search after a change.
     mutable bool dirty_ = false;
-    mutable QString low_;            // every cue, lower-cased, each followed by kApart
+    mutable QByteArray low_;         // every cue, lower-cased UTF-8, each followed by kApart
     mutable QVector<int> offsets_;   // where each entry's text begins in low_
     mutable QVector<Entry> entries_; // in low_'s order: by item, then start
 };

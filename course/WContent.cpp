@@ -63,6 +63,7 @@ void WContent::Build() {
         descLabel_->setVisible(current_);
         layout->addWidget(descLabel_);
     }
+    ShowCueHits();
 }
 
 QLabel* WContent::NameLabel() {
@@ -126,15 +127,20 @@ void WContent::SetCurrent(bool on) {
 
 void WContent::SetCueHits(const QVector<CaptionIndex::Hit>& hits, int found) {
     cuesFound_ = found;
-    if (found == 0 && !cueHits_) return;
-    Build();
+    cues_ = hits;
+    // A row not built yet sits in a closed segment: its lines are made when it opens.
+    if (built_) ShowCueHits();
+}
+
+void WContent::ShowCueHits() {
+    if (cuesFound_ == 0 && !cueHits_) return;
     if (!cueHits_) {
         cueHits_ = new WCueHits(this);
         layout()->addWidget(cueHits_);
         connect(cueHits_, &WCueHits::Asked, this,
                 [this](qint64 start) { Q_EMIT CueAsked(index_, start); });
     }
-    cueHits_->Set(hits, found);
+    cueHits_->Set(cues_, cuesFound_);
 }
 
 bool WContent::Search(const QString& text) {

@@ -86,6 +86,9 @@ protected:
     void Select();
 
 private:
+    // Makes or updates the lines under the row of what the search found.
+    void ShowCueHits();
+
     const Outline::Item item_;
     QString imageFolder_;
     WExam* const prerequisite_;
@@ -96,6 +99,7 @@ private:
     QLabel* iconLabel_ = nullptr;
     QLabel* descLabel_ = nullptr;
     WCueHits* cueHits_ = nullptr;
+    QVector<CaptionIndex::Hit> cues_; // what the last search found in what the item says
     int cuesFound_ = 0;
     bool current_ = false;
     int index_ = -1;

@@ -10,6 +10,7 @@
 #include "course/SCourse.h"
 #include "course/WCueHits.h"
 #include "course/WCueLine.h"
+#include "course/WSegment.h"
 #include "library/CourseLibrary.h"
 #include "media/Decoder.h"
 #include "overlays/WLoad.h"
@@ -95,7 +96,13 @@ private Q_SLOTS:
         lights["caps"] = caps({{"en", "lights.en.srt"}, {"fa", "lights.fa.vtt"}});
         QJsonObject hostile = Rig::MediaEntry(hostile_, "Elsewhere", 10);
         hostile["caps"] = caps({{"en", "../outside.vtt"}, {"de", "broken.vtt"}});
-        const QJsonArray outline{harbour, lights, hostile};
+        // The second and third in a segment, closed until the learner opens it.
+        const QJsonArray outline{harbour,
+                                 QJsonObject{{"_id", "5e0000000000000000000009"},
+                                             {"type", "seg"},
+                                             {"name", "Later"},
+                                             {"stat", 1}},
+                                 lights, hostile};
 
         CourseLibrary::Row row;
         row.lid = lid_;
@@ -150,8 +157,12 @@ private Q_SLOTS:
         QVERIFY(Searched(win));
         const QStringList arrival{"0:03 The quiet Harbour", "0:17 open the harbour gate"};
         const QStringList evening{"0:26 harbour lights at night"};
-        QCOMPARE(Lines(Row(win, 1)), evening);
         QCOMPARE(Lines(Row(win, 0)), arrival);
+        // Found in a closed segment: the lines come when the learner opens it.
+        QVERIFY(!Row(win, 1)->isHidden() && !Row(win, 1)->Segment()->isHidden());
+        QCOMPARE(Lines(Row(win, 1)), QStringList());
+        Row(win, 1)->Segment()->SetExpanded(true);
+        QCOMPARE(Lines(Row(win, 1)), evening);
         QVERIFY(Row(win, 0)->isVisible() && Row(win, 1)->isVisible());
         QVERIFY(!Row(win, 2)->isVisible()); // neither the outside file nor the broken one
         QVERIFY(!Row(win, 0)->CueHits()->MoreLabel());
@@ -223,6 +234,7 @@ private Q_SLOTS:
         Root root;
         Win& win = root.Window();
         QVERIFY(Open(root));
+        Row(win, 1)->Segment()->SetExpanded(true);
         Search(win.Side()->Course(), typed);
         QVERIFY(Searched(win));
         QCOMPARE(Lines(Row(win, 1)), evening);
@@ -252,6 +264,7 @@ private Q_SLOTS:
         Search(win.Side()->Course(),
                english ? QStringLiteral("harbour") : QString::fromUtf8("بندر"));
         QVERIFY(Searched(win));
+        Row(win, 1)->Segment()->SetExpanded(true);
         QVERIFY(!Lines(Row(win, 1)).isEmpty());
         QVERIFY(win.grab().save(shot.Path(QStringLiteral("caption-search"))));
         root.Course().Stop(PlaySession::Why::Close);
