@@ -1,5 +1,7 @@
 #pragma once
+#include <QMetaType>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 // One caption cue: shown from start up to (not including) end, in milliseconds of the
@@ -9,3 +11,4 @@ struct Cue {
     qint64 end = 0;
     QString text;
 };
+Q_DECLARE_METATYPE(Cue)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <limits>
 
 OpenCourse::OpenCourse(PlaySession* session, CourseServer* server, QObject* parent)
     : QObject(parent), session_(session), server_(server) {
@@ -120,6 +121,12 @@ void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray
         if (state_ == State::Open && ImageFolder() == images) Q_EMIT PictureReady(picture);
     });
     server_->Images(images, data);
+    // A caption that arrives after the learner has left (or opened the course again)
+    // belongs to nobody on screen.
+    const quint64 opening = ++openings_;
+    server_->Captions(images, outline_, [this, opening](int item, const QString& lang) {
+        if (state_ == State::Open && opening == openings_) Q_EMIT CaptionReady(item, lang);
+    });
     CourseLibrary::SetLast(lid_, cid_, QDateTime::currentMSecsSinceEpoch());
 }
 
@@ -178,6 +185,18 @@ void OpenCourse::Select(int index) {
     default:
         break;
     }
+}
+
+void OpenCourse::PlayFrom(int index, qint64 ms) {
+    const Outline::Item* item = Item(index);
+    if (state_ != State::Open || !item || item->kind != Outline::kMedia) return;
+    const int second = int(qBound<qint64>(0, ms / 1000, std::numeric_limits<int>::max()));
+    if (index != current_ || loose_ || !session_->HasMedia()) {
+        Select(index);
+        // Refused (an attempt runs, a burst of clicks, a closed item): nothing to jump in.
+        if (current_ != index || !session_->HasMedia()) return;
+    }
+    session_->SeekOnStart(second);
 }
 
 void OpenCourse::SetLooseFolder(const QString& folder) {

@@ -37,6 +37,9 @@ public:
     // Shows or plays an item. Ignored for the current item, while the engine has more than
     // one play to get through, and (with ExamBusy) while an attempt runs.
     void Select(int index);
+    // Plays a media item from ms (a cue's start): a jump when it is the current item,
+    // else the item is selected and jumps there once it has started.
+    void PlayFrom(int index, qint64 ms);
     // The folder of a lone cache file, played without a course row.
     void SetLooseFolder(const QString& folder);
     // Plays a media item without a course row (a lone cache file).
@@ -145,4 +148,5 @@ private:
     int attempt_ = -1;     // the exam whose attempt runs
     int lastMedia_ = -1;   // the last media item played, for a retry
     bool loose_ = false;   // the last media played had no course row
+    quint64 openings_ = 0; // counts the openings, so a late caption knows its own
 };

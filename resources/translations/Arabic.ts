@@ -553,4 +553,11 @@
         <translation>يتطلب تنزيل هذا الملف إصدارًا أحدث من التطبيق.</translation>
     </message>
 </context>
+<context>
+    <name>WCueHits</name>
+    <message>
+        <source>%1 more found in what is said</source>
+        <translation>وُجد %1 موضعًا آخر في كلام هذا الدرس</translation>
+    </message>
+</context>
 </TS>

@@ -560,4 +560,11 @@
         <translation>This file requires a newer version of the app to be downloaded.</translation>
     </message>
 </context>
+<context>
+    <name>WCueHits</name>
+    <message>
+        <source>%1 more found in what is said</source>
+        <translation>%1 more found in what is said</translation>
+    </message>
+</context>
 </TS>

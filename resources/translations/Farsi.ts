@@ -560,4 +560,11 @@
         <translation>دانلود این فایل به نسخه جدیدتری از برنامه نیاز دارد.</translation>
     </message>
 </context>
+<context>
+    <name>WCueHits</name>
+    <message>
+        <source>%1 more found in what is said</source>
+        <translation>%1 مورد دیگر در گفتار این درس یافت شد</translation>
+    </message>
+</context>
 </TS>

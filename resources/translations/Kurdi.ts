@@ -560,4 +560,11 @@
         <translation>داگرتنی ئەم فایلە پێویستی بە وەشانێکی نوێتری بەرنامەکەیە.</translation>
     </message>
 </context>
+<context>
+    <name>WCueHits</name>
+    <message>
+        <source>%1 more found in what is said</source>
+        <translation>%1 شوێنی تر لە قسەکانی ئەم وانەیەدا دۆزرایەوە</translation>
+    </message>
+</context>
 </TS>

@@ -109,9 +109,14 @@ void TestCaptionFile::read_data() {
         << QByteArray("WEBVTX\n\n00:01.000 --> 00:02.000\nNo\n") << QStringList();
     QTest::newRow("not captions") << QByteArray("<html><body>hello</body></html>\n")
                                   << QStringList();
-    QTest::newRow("Latin-1 bytes")
-        << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\ncaf\xe9\n") << QStringList();
-    QTest::newRow("UTF-16") << QByteArray("\xff\xfeW\0E\0B\0V\0T\0T\0\n\0\n\0", 18)
+    // A wrong encoding anywhere refuses the whole file, not just the cue it is in.
+    QTest::newRow("Latin-1 bytes") << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nfine\n\n"
+                                                 "00:03.000 --> 00:04.000\ncaf\xe9\n")
+                                   << QStringList();
+    const QString wide =
+        QString(QChar(0xfeff)) + QStringLiteral("WEBVTT\n\n00:01.000 --> 00:02.000\nwide\n");
+    QTest::newRow("UTF-16") << QByteArray(reinterpret_cast<const char*>(wide.utf16()),
+                                          wide.size() * 2)
                             << QStringList();
     QTest::newRow("cue ends before it starts")
         << QByteArray("WEBVTT\n\n00:05.000 --> 00:04.000\nBackwards\n") << QStringList();
