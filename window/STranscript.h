@@ -2,6 +2,7 @@
 #include "course/Cue.h"
 #include "player_ui/WPane.h"
 
+#include <QTimer>
 #include <QVector>
 
 class QLabel;
@@ -24,9 +25,14 @@ public:
     void ShowEmpty();
     // The cue heard now (-1: none).
     void SetCurrent(int index);
+    // The rows are built a batch at a time, so that a long transcript never holds the
+    // window up: Rows() grows to every cue once control has returned to the event loop.
+    static constexpr int kBatch = 150;
 
     int Current() const { return current_; }
     const QVector<WCue*>& Rows() const { return rows_; }
+    // All the cues have their rows.
+    bool Complete() const { return rows_.size() == cues_.size(); }
     // The line that stands in for the list when there is nothing to list.
     QLabel* Message() const { return message_; }
 
@@ -35,7 +41,13 @@ Q_SIGNALS:
 
 private:
     void ShowMessage(const QString& text);
+    void BuildMore();
+    void Highlight();
 
+    QVector<Cue> cues_;
+    bool rightToLeft_ = false;
+    QTimer batch_;
+    QWidget* list_ = nullptr;
     QVector<WCue*> rows_;
     int current_ = -1;
     QLabel* message_ = nullptr;

@@ -72,6 +72,7 @@ int NumberOf(const AVFrame* f) {
 }
 
 constexpr int kCues = 20;
+constexpr int kLongCues = 20000;
 // Cue k runs from k x 500 ms for 400 ms: a caption that changes within each second, with a
 // gap between cues, so a caption that followed whole seconds would be wrong most of the time.
 QString Cue(int k, const QString& lang) {
@@ -142,9 +143,16 @@ private Q_SLOTS:
                                          QJsonObject{{"lang", "fa"}, {"name", "lesson.fa.vtt"}}});
         QJsonObject broken = Rig::MediaEntry(broken_, "Garbled captions", 6);
         broken.insert("caps", QJsonArray{QJsonObject{{"lang", "en"}, {"name", "broken.en.vtt"}}});
-        // For the pictures: the same captions over a picture in colour.
+        // For the pictures: the same captions over a picture in colour; and a long transcript.
+        QString longVtt = QStringLiteral("WEBVTT\n\n");
+        for (int k = 0; k < kLongCues; ++k)
+            longVtt += Stamp(k * 30) + " --> " + Stamp(k * 30 + 30) + "\nWord " +
+                       QString::number(k) + "\n\n";
+        QVERIFY(WriteCaption(QStringLiteral("colour.de.vtt"), longVtt.toUtf8()));
         QJsonObject colour = Rig::MediaEntry(colour_, "Test card", 10);
-        colour.insert("caps", lesson.value("caps"));
+        QJsonArray colourCaps = lesson.value("caps").toArray();
+        colourCaps.append(QJsonObject{{"lang", "de"}, {"name", "colour.de.vtt"}});
+        colour.insert("caps", colourCaps);
         QJsonObject talk = Rig::MediaEntry(talk_, "Talk", 8);
         talk.insert("type", "aud");
         talk.insert("caps", QJsonArray{QJsonObject{{"lang", "en"}, {"name", "talk.en.vtt"}}});
@@ -380,6 +388,30 @@ private Q_SLOTS:
         const QLabel* message = pane->Message();
         QCOMPARE(pane->Content()->findChildren<QLabel*>().size(), 1);
         QCOMPARE(pane->Message(), message);
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // A long transcript is built a batch at a time while the item plays: the window goes on
+    // answering, and the highlight finds its row once it is built.
+    void longTranscriptIsBuiltInBatches() {
+        CaptionChoice::SetLanguage(QStringLiteral("de"));
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Open(root));
+        STranscript* pane = win.Side()->Transcript();
+        int atReady = -1;
+        connect(&win.Captions()->Track(), &CaptionTrack::StateChanged, this,
+                [&](CaptionTrack::State state) {
+                    if (state == CaptionTrack::State::Ready) atReady = pane->Rows().size();
+                });
+        root.Course().Select(3);
+        QTRY_VERIFY_WITH_TIMEOUT(atReady >= 0, 30000);
+        QCOMPARE(win.Captions()->Track().Cues().size(), kLongCues);
+        QCOMPARE(atReady, STranscript::kBatch);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->Complete(), 120000);
+        QCOMPARE(pane->Rows().size(), kLongCues);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->Current() > STranscript::kBatch, 30000);
+        QVERIFY(pane->Rows()[pane->Current()]->IsCurrent());
         root.Course().Stop(PlaySession::Why::Close);
     }
 

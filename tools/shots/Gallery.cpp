@@ -598,6 +598,12 @@ void Gallery::Captions(const QByteArray& lid, const QByteArray& cid) {
     course.Stop(PlaySession::Why::Stop);
     PlaySession& session = root_->Session();
     LCaption* line = main->Caption();
+    // A demo course without captions has nothing to show here yet.
+    const Outline::Item* lesson = course.Item(RowNamed(QString::fromLatin1(kLesson)));
+    if (!lesson || lesson->caps.isEmpty()) {
+        qWarning("gallery: the demo lesson names no captions");
+        return;
+    }
     if (!SelectAndWait(QString::fromLatin1(kLesson),
                        [&] { return session.Second() >= 3 && line->isVisible(); })) {
         Missing(QStringLiteral("caption"), QStringLiteral("A caption over the video"),
