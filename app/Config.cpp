@@ -55,6 +55,9 @@ const Key kKeys[] = {
     {"asample", Text{&Config::asample, "Auto"}},
     {"amono", Number{&Config::amono, 0}},
     {"aamp", Number{&Config::aamp, 0}},
+    {"cshow", Flag{&Config::cshow, false}},
+    {"clang", Text{&Config::clang, nullptr}},
+    {"csize", Number{&Config::csize, 2, 1, 3}},
 };
 
 template <class... F> struct Overload : F... { using F::operator()...; };

@@ -42,6 +42,11 @@ public:
     QString asample;
     int amono;
     int aamp;
+    // Captions: shown or not, the language last chosen (empty: none yet), the size (1 small,
+    // 2 medium, 3 large).
+    bool cshow;
+    QString clang;
+    int csize;
 
     // Derived, not stored: the interface language is written left to right.
     bool ltr = false;

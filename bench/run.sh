@@ -14,6 +14,10 @@ echo "== Course screen: a 2 000-item outline, built and searched (private X serv
 bash tests/run-with.sh --x -- "$BIN/outline_bench" | tee "$BUILD_DIR/bench-outline.txt"
 
 echo
+echo "== Course search in what is said: 2 000 items of 100 cues (private X server) =="
+bash tests/run-with.sh --x -- "$BIN/caption_bench" | tee "$BUILD_DIR/bench-captions.txt"
+
+echo
 echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
 bash bench/engine.sh "$BUILD_DIR"
 

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -22,6 +23,22 @@ Chapters ReadChapters(const QJsonArray& marks) {
                                 CourseJson::Number(mark.value(QLatin1String("time")))});
     }
     return chapters;
+}
+
+// Entries without a language or a name are skipped; a language named twice keeps its first.
+QVector<CaptionRef> ReadCaptions(const QJsonArray& caps) {
+    QVector<CaptionRef> refs;
+    for (const QJsonValue& v : caps) {
+        const QJsonObject cap = CourseJson::Object(v);
+        const CaptionRef ref{CourseJson::Text(cap.value(QLatin1String("lang"))),
+                             CourseJson::Text(cap.value(QLatin1String("name")))};
+        if (ref.lang.isEmpty() || ref.name.isEmpty()) continue;
+        if (std::any_of(refs.cbegin(), refs.cend(),
+                        [&](const CaptionRef& r) { return r.lang == ref.lang; }))
+            continue;
+        refs.append(ref);
+    }
+    return refs;
 }
 } // namespace
 
@@ -91,6 +108,7 @@ Outline Outline::Build(const QJsonArray& data, const QStringList& passed) {
                 item.hosts[i] = CourseJson::Number(cdn.at(i));
             }
             item.chapters = ReadChapters(CourseJson::Array(entry.value(QLatin1String("items"))));
+            item.caps = ReadCaptions(CourseJson::Array(entry.value(QLatin1String("caps"))));
         } else if (text) {
             item.seconds =
                 Seconds(qint64(CourseJson::Number(entry.value(QLatin1String("time")))) * 60);

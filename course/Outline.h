@@ -1,4 +1,5 @@
 #pragma once
+#include "course/CaptionRef.h"
 #include "media/MediaItem.h"
 #include "player_ui/Chapter.h"
 
@@ -42,6 +43,8 @@ public:
         qint64 size[2] = {0, 0};
         int hosts[2] = {0, 0};
         Chapters chapters;
+        // Media: the caption files it names ("caps"), one per language, in document order.
+        QVector<CaptionRef> caps;
         // Text: the body as the document has it ("/img" not yet rewritten).
         QString body;
         // Exam: its rules, its questions, and whether the enrolment has passed it.

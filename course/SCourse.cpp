@@ -23,6 +23,7 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const O
     outline_ = outline;
     rows_.clear();
     segments_.clear();
+    searched_.clear(); // the new outline shows every row
 
     list_ = new QWidget;
     listLayout_ = new QVBoxLayout(list_);
@@ -59,6 +60,7 @@ void SCourse::Load(const QString& courseFolder, const QJsonObject& info, const O
         row->SetImageFolder(images);
         row->SetIndex(rows_.size());
         connect(row, &WContent::Asked, this, &SCourse::Selected);
+        connect(row, &WContent::CueAsked, this, &SCourse::CueAsked);
         if (auto* media = qobject_cast<WMedia*>(row)) {
             connect(media, &WMedia::DownloadAsked, this, &SCourse::DownloadAsked);
             connect(media, &WMedia::DeleteAsked, this, &SCourse::DeleteAsked);
@@ -88,7 +90,21 @@ void SCourse::SetProgress(int index, int permille, bool done) {
 
 void SCourse::Search(const QString& text) {
     if (!listLayout_) return;
+    searched_ = text;
+    QHash<int, int> found;
+    QVector<CaptionIndex::Hit> hits;
+    if (captions_ && !text.isEmpty())
+        hits = captions_->Find(text, kCuesPerItem, kCuesShown, &found);
+    QHash<int, QVector<CaptionIndex::Hit>> byItem;
+    for (const CaptionIndex::Hit& hit : hits)
+        byItem[hit.item].append(hit);
+    for (WContent* row : rows_)
+        row->SetCueHits(byItem.value(row->Index()), found.value(row->Index()));
     for (int i = 0; i < listLayout_->count(); ++i)
         if (auto* element = qobject_cast<WSearch*>(listLayout_->itemAt(i)->widget()))
             element->Search(text);
+}
+
+void SCourse::CaptionsChanged() {
+    if (!searched_.isEmpty()) Search(searched_);
 }

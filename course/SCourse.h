@@ -1,4 +1,5 @@
 #pragma once
+#include "course/CaptionIndex.h"
 #include "course/Outline.h"
 #include "player_ui/WSPane.h"
 
@@ -28,7 +29,18 @@ public:
     void SetProgress(int index, int permille, bool done);
 
     // Filters the outline: text is already in lower case, empty shows everything.
+    // Filters the outline: text is already in lower case, empty shows everything. Rows
+    // also match by what their items say (SetCaptions), the cues found shown under them.
     void Search(const QString& text) override;
+    // Where the search finds what the course's items say; null: names and descriptions only.
+    void SetCaptions(const CaptionIndex* captions) { captions_ = captions; }
+    const CaptionIndex* Captions() const { return captions_; }
+    // The captions changed (a course's files read, a file fetched): a search on screen
+    // runs again.
+    void CaptionsChanged();
+    // Cues shown under one row, and in all.
+    static constexpr int kCuesPerItem = 3;
+    static constexpr int kCuesShown = 200;
 
     const Outline& Model() const { return outline_; }
     const QString& CourseFolder() const { return folder_; }
@@ -41,6 +53,8 @@ Q_SIGNALS:
     // What the learner asked: an item by its index into the outline, a media item's file
     // queued or deleted, back to the courses list.
     void Selected(int index);
+    // The learner asked to play an item from a cue's start (ms) that the search found.
+    void CueAsked(int index, qint64 start);
     void DownloadAsked(int index, int variant);
     void DeleteAsked(int index);
     void BackAsked();
@@ -52,4 +66,6 @@ private:
     QVBoxLayout* listLayout_ = nullptr;
     QVector<WContent*> rows_;
     QVector<WSegment*> segments_;
+    const CaptionIndex* captions_ = nullptr;
+    QString searched_; // the search on screen
 };

@@ -5,6 +5,7 @@
 #include "app/IconTable.h"
 #include "app/TitleMetrics.h"
 #include "course/CourseHtml.h"
+#include "course/WCueHits.h"
 #include "course/WExam.h"
 #include "course/WSegment.h"
 #include "course/WShare.h"
@@ -68,6 +69,7 @@ void WContent::Build() {
         descLabel_->setVisible(current_);
         layout->addWidget(descLabel_);
     }
+    ShowCueHits();
 }
 
 QLabel* WContent::NameLabel() {
@@ -140,8 +142,26 @@ void WContent::SetCurrent(bool on) {
     if (segment_) segment_->SetHasCurrent(on);
 }
 
+void WContent::SetCueHits(const QVector<CaptionIndex::Hit>& hits, int found) {
+    cuesFound_ = found;
+    cues_ = hits;
+    // A row not built yet sits in a closed segment: its lines are made when it opens.
+    if (built_) ShowCueHits();
+}
+
+void WContent::ShowCueHits() {
+    if (cuesFound_ == 0 && !cueHits_) return;
+    if (!cueHits_) {
+        cueHits_ = new WCueHits(this);
+        layout()->addWidget(cueHits_);
+        connect(cueHits_, &WCueHits::Asked, this,
+                [this](qint64 start) { Q_EMIT CueAsked(index_, start); });
+    }
+    cueHits_->Set(cues_, cuesFound_);
+}
+
 bool WContent::Search(const QString& text) {
-    const bool found = Matches(text);
+    const bool found = Matches(text) || (!text.isEmpty() && cuesFound_ > 0);
     setVisible(found);
     return found;
 }

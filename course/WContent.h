@@ -1,4 +1,5 @@
 #pragma once
+#include "course/CaptionIndex.h"
 #include "course/Outline.h"
 #include "course/WSearch.h"
 #include "player_ui/RowClick.h"
@@ -6,6 +7,7 @@
 class QLabel;
 class WExam;
 class WShare;
+class WCueHits;
 class WSegment;
 
 // An item row of the outline: number, name, duration and type icon, and the item's
@@ -21,6 +23,11 @@ public:
     bool Current() const { return current_; }
 
     bool Search(const QString& text) override;
+    // What the course search found in what the item says: the cues to show under the row
+    // and the count of all found. A row with cues found matches the search.
+    void SetCueHits(const QVector<CaptionIndex::Hit>& hits, int found);
+    // Null until the search first found something in the item.
+    WCueHits* CueHits() const { return cueHits_; }
 
     const Outline::Item& Item() const { return item_; }
     const QByteArray& Id() const { return item_.id; }
@@ -72,6 +79,8 @@ public:
 Q_SIGNALS:
     // The learner asked to open the item.
     void Asked(int index);
+    // The learner asked to play the item from a cue's start (ms) that the search found.
+    void CueAsked(int index, qint64 start);
 
 protected:
     WContent(const Outline::Item& item, WExam* prerequisite, WSegment* segment,
@@ -86,6 +95,9 @@ protected:
     void Select();
 
 private:
+    // Makes or updates the lines under the row of what the search found.
+    void ShowCueHits();
+
     const Outline::Item item_;
     QString imageFolder_;
     WExam* const prerequisite_;
@@ -98,6 +110,9 @@ private:
     WShare* shareBar_ = nullptr;
     int share_ = 0;
     bool done_ = false;
+    WCueHits* cueHits_ = nullptr;
+    QVector<CaptionIndex::Hit> cues_; // what the last search found in what the item says
+    int cuesFound_ = 0;
     bool current_ = false;
     int index_ = -1;
     RowClick click_;

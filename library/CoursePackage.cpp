@@ -1,5 +1,6 @@
 #include "library/CoursePackage.h"
 
+#include "course/CaptionFile.h"
 #include "course/CourseJson.h"
 #include "course/Outline.h"
 #include "library/CourseLibrary.h"
@@ -152,6 +153,13 @@ QString Check(const QDir& package, Checked* c) {
         if (!RegularFile(pictures.filePath(name)))
             return QStringLiteral("the picture data/%1 is missing").arg(name);
     }
+    // Every caption file a shown media item names must be there and read as captions.
+    for (const Outline::Item& item : outline.items) {
+        if (item.kind != Outline::kMedia) continue;
+        if (const QString fault = CoursePackage::CheckCaptions(pictures.path(), item);
+            !fault.isEmpty())
+            return QStringLiteral("item %1 (\"%2\"): %3").arg(item.number).arg(item.name, fault);
+    }
     const QFileInfoList files = pictures.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& picture : files) {
         if (picture.isSymLink()) continue; // the package's own files only
@@ -219,6 +227,22 @@ QStringList CoursePackage::Pictures(const QJsonObject& info, const QJsonArray& d
     WalkPictures(data, &names);
     names.removeDuplicates();
     return names;
+}
+
+QString CoursePackage::CheckCaptions(const QString& dataFolder, const Outline::Item& item) {
+    for (const CaptionRef& ref : item.caps) {
+        if (!SafeName(ref.name))
+            return QStringLiteral("the caption name \"%1\" is not a plain file name").arg(ref.name);
+        const QString path = QDir(dataFolder).filePath(ref.name);
+        if (!RegularFile(path))
+            return QStringLiteral("the captions data/%1 (%2) are missing").arg(ref.name, ref.lang);
+        if (!CaptionFile::Read(path).Ok())
+            return QStringLiteral("the captions data/%1 (%2) do not read as WebVTT or SubRip "
+                                  "(UTF-8, at most %3 bytes)")
+                .arg(ref.name, ref.lang)
+                .arg(CaptionFile::kMaxBytes);
+    }
+    return QString();
 }
 
 bool CoursePackage::SafeName(const QString& name) {

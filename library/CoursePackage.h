@@ -1,4 +1,6 @@
 #pragma once
+#include "course/Outline.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -7,7 +9,8 @@
 // A course package: a folder that a publisher builds (velq course build) and a learner
 // imports. It holds "course.json" (the enrolment and course identifiers, the access
 // digest, "sync", the user object, and the course's "info" and "data"), the course's cache
-// files named as the player names them, and a "data" folder with the pictures.
+// files named as the player names them, and a "data" folder with the pictures and the
+// caption files its media items name ("caps").
 //
 // course.json: {"lid": 24 hex digits, "cid": 24 hex digits, "digest": 32 hex digits,
 //               "sync": whole number, "user": {...}, "info": {...}, "data": [...]}
@@ -37,6 +40,9 @@ public:
     // Every picture the document names: the course's "img", and in the outline, walked
     // into "items", every "img" and every name in "imgs". In order, without repeats.
     static QStringList Pictures(const QJsonObject& info, const QJsonArray& data);
+    // Empty when every caption file the media item names is a plain name in dataFolder,
+    // there, and read as captions; else what is wrong.
+    static QString CheckCaptions(const QString& dataFolder, const Outline::Item& item);
     // Whether a picture name from a document is a plain file name that stays inside the
     // image folder (no separators, no "." or "..", no control characters).
     static bool SafeName(const QString& name);

@@ -53,6 +53,7 @@ void MVideo::SetFrame(AVFrame* frame) {
     av_frame_free(&frame_);
     frame_ = frame ? Drawable(frame) : nullptr;
     widget_->update();
+    if (frame_ && shown_ && frame_->pts != AV_NOPTS_VALUE) shown_(frame_->pts);
 }
 
 AVFrame* MVideo::Drawable(AVFrame* frame) const {

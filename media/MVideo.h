@@ -2,6 +2,7 @@
 #include <QMetaObject>
 #include <QSize>
 #include <QVector>
+#include <functional>
 
 class PictureBox;
 class QRect;
@@ -30,6 +31,10 @@ public:
     // detaches. A surface built while an item plays thus shows the current picture.
     void Attach(PictureBox* box);
 
+    // shown runs with the time (in microseconds of the media) of each picture the surface
+    // takes, as it takes it: what follows the picture on screen follows exactly this one.
+    void OnShown(std::function<void(qint64)> shown) { shown_ = std::move(shown); }
+
     QWidget* Widget() const { return widget_; }
     const AVFrame* Frame() const { return frame_; }
     QSize VideoSize() const { return video_; }
@@ -53,4 +58,5 @@ private:
     QWidget* widget_;
     const QVector<int> formats_;
     QSize video_;
+    std::function<void(qint64)> shown_;
 };

@@ -2,6 +2,7 @@
 
 #include "player_ui/BButton.h"
 #include "player_ui/LTime.h"
+#include "player_ui/WCaption.h"
 #include "player_ui/WGain.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSlider.h"
@@ -68,6 +69,8 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent) {
     controls->addStretch();
     note_ = new BButton(QStringLiteral("note"), tr("Add Note"), 20, 42, 42, 14, this);
     controls->addWidget(note_);
+    captions_ = new WCaption(this);
+    controls->addWidget(captions_);
     rate_ = new WRate(this);
     controls->addWidget(rate_);
     controls->addSpacing(5);

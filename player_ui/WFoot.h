@@ -6,6 +6,7 @@
 class BButton;
 class LTime;
 class QLabel;
+class WCaption;
 class WGain;
 class WRate;
 class WSlider;
@@ -31,6 +32,7 @@ public:
     BButton* SideButton() const { return side_; }
     // Pauses and asks for a note at the current second.
     BButton* NoteButton() const { return note_; }
+    WCaption* Captions() const { return captions_; }
     WGain* Gain() const { return gain_; }
     WRate* Rate() const { return rate_; }
     LTime* Time() const { return time_; }
@@ -52,4 +54,5 @@ private:
     WRate* rate_;
     BButton* side_;
     BButton* note_;
+    WCaption* captions_;
 };

@@ -7,6 +7,7 @@
 #include "overlays/MError.h"
 #include "overlays/MLoad.h"
 #include "player_ui/BButton.h"
+#include "player_ui/LCaption.h"
 #include "player_ui/PictureView.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WHead.h"
@@ -44,6 +45,7 @@ void WMain::Setup(PictureBox* pictures, PictureView* picture, QWidget* text, QWi
     error_ = new MError(this);
     toggle_ = new BButton(QStringLiteral("side_on"), tr("Toggle Sidebar"), 22, 34, 0, 0, this);
     toggle_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.4); border-radius: 3px"));
+    caption_ = new LCaption(this);
     foot_ = new WFoot(this);
     // The logo never hides an error: it lies under the error overlay and the header.
     logo_->raise();
@@ -122,6 +124,7 @@ void WMain::BuildSurface() {
     surfaceHwd_ = hwd;
     surfaceQuality_ = quality;
     surface_->ShowVideo(0, 0);
+    surface_->OnShown([this](qint64 us) { Q_EMIT PictureShown(us / 1000); });
     if (pictures_) surface_->Attach(pictures_);
     Layout();
 }
@@ -133,6 +136,7 @@ void WMain::HideOverlays() {
     error_->Display(0, 0, QString());
     foot_->hide();
     toggle_->hide();
+    caption_->SetCue(QString(), false);
     if (pictureWidget_) pictureWidget_->hide();
     if (text_) text_->hide();
     if (exam_) exam_->hide();
@@ -160,6 +164,7 @@ void WMain::Started(const ShownItem& item, int width, int height) {
     }
     idle_ = 0;
     foot_->show();
+    PlaceCaption();
     if (head_->isHidden()) {
         head_->show();
         setCursor(Qt::ArrowCursor);
@@ -240,6 +245,7 @@ void WMain::Activity(bool reset) {
         if (idle_ != 3) return;
     }
     foot_->setVisible(mediaActive_ && idle_ == 0);
+    PlaceCaption();
     const bool bars = idle_ == 0;
     if (head_->isHidden() == bars) {
         head_->setVisible(bars);
@@ -277,4 +283,15 @@ void WMain::Layout() {
         if (overlay) overlay->setGeometry(0, 0, W, H);
     toggle_->move(W - 48, H - 48);
     foot_->setGeometry(0, H - foot_->height(), W, foot_->height());
+    PlaceCaption();
+}
+
+void WMain::PlaceCaption() {
+    if (!ready_) return;
+    // The foot bar's top is a clear gradient: the line may lie over it, above its title row.
+    constexpr int kFootClear = 28;
+    constexpr int kEdge = 24;
+    const int bottom =
+        foot_->isVisibleTo(this) ? height() - foot_->height() + kFootClear : height() - kEdge;
+    caption_->Place(width(), bottom);
 }

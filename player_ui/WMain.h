@@ -8,6 +8,7 @@
 #include <memory>
 
 class BButton;
+class LCaption;
 class MError;
 class MLoad;
 class MVideo;
@@ -79,6 +80,7 @@ public:
     WLogo* Logo() const { return logo_; }
     BButton* SideToggle() const { return toggle_; }
     MVideo* Surface() const { return surface_.get(); }
+    LCaption* Caption() const { return caption_; }
     bool MediaActive() const { return mediaActive_; }
     int IdleTicks() const { return idle_; }
     // Where the surface goes in an area of size for a video of videoSize.
@@ -87,6 +89,8 @@ public:
 Q_SIGNALS:
     // The waiting notice is on screen now.
     void NoticeShown(int type);
+    // The surface took a picture of this time (milliseconds of the media) to show.
+    void PictureShown(qint64 ms);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,6 +98,8 @@ protected:
 private:
     void Layout();
     void SetSidebarIcons();
+    // Above the foot bar while it shows, near the bottom edge while it is hidden.
+    void PlaceCaption();
     void BuildSurface();
     // Makes view the one shown; a notice that was seen goes when the learner moves on.
     void Enter(View view);
@@ -126,6 +132,7 @@ private:
     MLoad* load_ = nullptr;
     MError* error_ = nullptr;
     BButton* toggle_ = nullptr;
+    LCaption* caption_ = nullptr;
     PictureView* picture_ = nullptr;
     QWidget* pictureWidget_ = nullptr;
     QWidget* text_ = nullptr;

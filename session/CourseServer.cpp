@@ -244,6 +244,21 @@ void CourseServer::Images(const QString& imageFolder, const QJsonArray& data) {
     }
 }
 
+void CourseServer::Captions(const QString& imageFolder, const Outline& outline,
+                            const std::function<void(int item, const QString& lang)>& ready) {
+    const QString folder = QDir::cleanPath(QDir(imageFolder).absolutePath());
+    for (int i = 0; i < outline.items.size(); ++i) {
+        for (const CaptionRef& ref : outline.items[i].caps) {
+            const QString path = folder + QLatin1Char('/') + ref.name;
+            if (!SafeName(imageFolder, ref.name) || QFileInfo::exists(path)) continue;
+            const QString lang = ref.lang;
+            Image(imageFolder, ref.name, [ready, path, i, lang] {
+                if (ready && QFileInfo::exists(path)) ready(i, lang);
+            });
+        }
+    }
+}
+
 void CourseServer::Report(const QByteArray& lid, const QByteArray& cid, int code,
                           const QByteArray& payload, bool queueOnly) {
     const QByteArray body = Head(109 - code, lid, cid) + payload;

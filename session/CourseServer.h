@@ -1,4 +1,6 @@
 #pragma once
+#include "course/Outline.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -53,6 +55,12 @@ public:
     void Image(const QString& imageFolder, const QString& name, const std::function<void()>& done);
     // Fetches every picture a course outline names into imageFolder.
     void Images(const QString& imageFolder, const QJsonArray& data);
+    // Fetches the caption files the outline's items name into imageFolder (the course's
+    // data folder), from the pictures' address and by the pictures' rules (names that could
+    // lead outside the folder refused, a file present never fetched again, written whole or
+    // not at all). ready(item, lang) runs for each file that was missing and has arrived.
+    void Captions(const QString& imageFolder, const Outline& outline,
+                  const std::function<void(int item, const QString& lang)>& ready);
 
     // Queues a report (code -1 watched stretches, -2 an exam attempt) built from the open
     // course's key and payload, and sends it unless queueOnly.

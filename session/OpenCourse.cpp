@@ -13,8 +13,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <utility>
+#include <limits>
 
 OpenCourse::OpenCourse(PlaySession* session, CourseServer* server, QObject* parent)
     : QObject(parent), session_(session), server_(server) {
@@ -161,8 +163,29 @@ void OpenCourse::Refreshed(int status, const QJsonObject& info, const QJsonArray
         if (state_ == State::Open && ImageFolder() == images) Q_EMIT PictureReady(picture);
     });
     server_->Images(images, data);
+    // A caption that arrives after the learner has left (or opened the course again)
+    // belongs to nobody on screen.
+    const quint64 opening = ++openings_;
+    server_->Captions(images, outline_, [this, opening](int item, const QString& lang) {
+        if (state_ == State::Open && opening == openings_) Q_EMIT CaptionReady(item, lang);
+    });
     CourseLibrary::SetLast(lid_, cid_, QDateTime::currentMSecsSinceEpoch());
     if (resume) Choose(ResumeIndex(), true);
+}
+
+QString OpenCourse::CaptionPath(int item, const QString& lang) const {
+    const Outline::Item* entry = Item(item);
+    if (!entry) return QString();
+    for (const CaptionRef& ref : entry->caps) {
+        if (ref.lang != lang) continue;
+        // The same rule as the pictures: a plain name directly inside the data folder.
+        const QString folder = ImageFolder();
+        if (!CourseServer::SafeName(folder, ref.name)) return QString();
+        const QString path =
+            QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/') + ref.name;
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    return QString();
 }
 
 bool OpenCourse::Leave(int type, int value, const QString& text) {
@@ -212,6 +235,18 @@ void OpenCourse::Choose(int index, bool resume) {
     default:
         break;
     }
+}
+
+void OpenCourse::PlayFrom(int index, qint64 ms) {
+    const Outline::Item* item = Item(index);
+    if (state_ != State::Open || !item || item->kind != Outline::kMedia) return;
+    const int second = int(qBound<qint64>(0, ms / 1000, std::numeric_limits<int>::max()));
+    if (index != current_ || loose_ || !session_->HasMedia()) {
+        Select(index);
+        // Refused (an attempt runs, a burst of clicks, a closed item): nothing to jump in.
+        if (current_ != index || !session_->HasMedia()) return;
+    }
+    session_->SeekOnStart(second);
 }
 
 void OpenCourse::SetLooseFolder(const QString& folder) {

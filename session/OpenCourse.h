@@ -41,6 +41,9 @@ public:
     // Shows or plays an item. Ignored for the current item, while the engine has more than
     // one play to get through, and (with ExamBusy) while an attempt runs.
     void Select(int index);
+    // Plays a media item from ms (a cue's start): a jump when it is the current item,
+    // else the item is selected and jumps there once it has started.
+    void PlayFrom(int index, qint64 ms);
     // The folder of a lone cache file, played without a course row.
     void SetLooseFolder(const QString& folder);
     // Plays a media item without a course row (a lone cache file).
@@ -86,6 +89,10 @@ public:
     const QByteArray& Cid() const { return cid_; }
     QString Folder() const { return folder_.path(); }
     QString ImageFolder() const { return folder_.filePath(QStringLiteral("data")); }
+    // Where the item's caption file in lang is stored: a path in the data folder, or empty
+    // when the item names none in lang, its name is not a plain name inside the folder, or
+    // the file is not there (yet).
+    QString CaptionPath(int item, const QString& lang) const;
     QString Title() const;
     QString Picture() const;
     const QJsonObject& Info() const { return info_; }
@@ -109,6 +116,8 @@ Q_SIGNALS:
     void DbFailed(const QSqlError& error);
     // The course picture is in the image folder.
     void PictureReady(const QString& picture);
+    // A caption file of the item was fetched into the data folder while the course is open.
+    void CaptionReady(int item, const QString& lang);
     void CurrentChanged(int index, int previous);
     // What the selection shows; media plays through the session.
     void TextWanted(int index);
@@ -153,4 +162,5 @@ private:
     int lastMedia_ = -1;    // the last media item played, for a retry
     bool loose_ = false;    // the last media played had no course row
     bool continue_ = false; // the opening under way goes on where the learner stopped
+    quint64 openings_ = 0;  // counts the openings, so a late caption knows its own
 };

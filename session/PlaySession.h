@@ -57,6 +57,9 @@ public:
     bool SetPlaying(int request);
     // The seek bar's jump to second.
     void Seek(int second);
+    // Jumps to second once the play handed to the engine last has started (at once when
+    // it has), and plays on from there.
+    void SeekOnStart(int second);
     // The seek bar was let go at second. The engine drops a seek that comes while another
     // is under way, as the bar's steps of a quick drag do; if the bar's last one was
     // dropped, it goes now in the place of the one under way, so the play ends up where
@@ -152,6 +155,7 @@ private:
     int spanStart_ = 0;
     int savedTens_ = -1; // the last ten-second mark whose position was stored
     int dropped_ = -1;   // the seek bar's last seek, dropped by the engine; -1 when taken
+    int startAt_ = -1;   // where the play jumps once started; -1 for nowhere
     WatchedSpans spans_;
     RepeatLoop loop_;
     int nextStart_ = -1; // for the next Play

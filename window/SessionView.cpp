@@ -12,6 +12,7 @@
 #include "overlays/MError.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WMain.h"
+#include "session/CourseCaptions.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
 #include "window/WSide.h"
@@ -57,6 +58,11 @@ void SessionView::WireCourse() {
             });
     SCourse* screen = side_->Course();
     connect(screen, &SCourse::Selected, course_, &OpenCourse::Select);
+    // The search also finds what the items say; a cue found plays its item from there.
+    auto* captions = new CourseCaptions(course_, this);
+    screen->SetCaptions(&captions->Index());
+    connect(captions, &CourseCaptions::Changed, screen, &SCourse::CaptionsChanged);
+    connect(screen, &SCourse::CueAsked, course_, &OpenCourse::PlayFrom);
     connect(screen, &SCourse::DeleteAsked, course_, &OpenCourse::DeleteMedia);
     connect(screen, &SCourse::BackAsked, course_, [this] { course_->Leave(); });
     connect(screen, &SCourse::DownloadAsked, this, [this](int index, int variant) {

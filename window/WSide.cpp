@@ -8,6 +8,7 @@
 #include "library/SNotes.h"
 #include "player_ui/BButton.h"
 #include "settings/SSettings.h"
+#include "window/STranscript.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,6 +30,12 @@ WSide::WSide(DownloadQueue* queue, QWidget* parent) : QFrame(parent) {
     layout->addWidget(course_);
     layout->addWidget(downloads_);
     layout->addWidget(settings_);
+    transcript_ = new STranscript(this);
+    layout->addWidget(transcript_);
+    connect(transcript_->BackButton(), &QPushButton::clicked, this, [this] {
+        transcript_->hide();
+        course_->show();
+    });
     // The hours stored at start reach the queue too: the settings announce them once
     // control is back in the event loop.
     connect(settings_, &SSettings::ScheduleChanged, queue, &DownloadQueue::Schedule);
@@ -50,6 +57,7 @@ WSide::WSide(DownloadQueue* queue, QWidget* parent) : QFrame(parent) {
 
 void WSide::ShowNotes() {
     course_->hide();
+    transcript_->hide();
     notes_->show();
 }
 
@@ -78,13 +86,25 @@ void WSide::ShowCourse(const QString& folder, const QJsonObject& info, const Out
     notes_->hide();
     settings_->hide();
     downloads_->hide();
+    transcript_->hide();
     course_->Load(folder, info, outline);
 }
 
 void WSide::ShowCourses() {
     notes_->hide();
+    transcript_->hide();
     course_->hide();
     downloads_->hide();
     settings_->hide();
     courses_->Reload();
+}
+
+void WSide::ShowTranscript() {
+    // Only beside an open course: the back button returns to it.
+    if (!course_->isVisibleTo(this) && !transcript_->isVisibleTo(this) &&
+        !notes_->isVisibleTo(this))
+        return;
+    course_->hide();
+    notes_->hide();
+    transcript_->show();
 }

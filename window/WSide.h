@@ -12,6 +12,7 @@ class SDownloads;
 class SNotes;
 class BButton;
 class SSettings;
+class STranscript;
 
 // The sidebar: the column of the main window that holds its screens, one visible at a
 // time. It follows the interface language's direction, unlike the window around it.
@@ -29,6 +30,9 @@ public:
     // In place of the courses list: the download queue, or the settings.
     void ShowDownloads();
     void ShowSettings();
+    // In place of the course screen: the transcript of the item that plays; its back
+    // button returns to the course.
+    void ShowTranscript();
 
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }
@@ -40,6 +44,7 @@ public:
     SNotes* Notes() const { return notes_; }
     // The course screen's button that opens its notes.
     BButton* NotesButton() const { return notesButton_; }
+    STranscript* Transcript() const { return transcript_; }
 
 Q_SIGNALS:
     // The downloads or settings screen opened: the video area shows its logo.
@@ -52,4 +57,5 @@ private:
     SSettings* settings_;
     SNotes* notes_;
     BButton* notesButton_;
+    STranscript* transcript_;
 };

@@ -28,6 +28,7 @@
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
 #include "window/NotesView.h"
+#include "window/CaptionView.h"
 #include "window/SessionView.h"
 #include "window/WSide.h"
 
@@ -99,6 +100,7 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     view_ = new SessionView(this, text_, exam_, queue_);
     notes_ = new NotesView(this, side_->Notes());
     keys_ = new MKeys(main_);
+    captions_ = new CaptionView(this);
 
     Config& config = *Config::Get();
     WFoot* foot = main_->Foot();
@@ -305,6 +307,9 @@ void Win::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Question:
     case Qt::Key_F1:
         keys_->Open();
+        break;
+    case Qt::Key_C:
+        captions_->Toggle();
         break;
     default:
         // The question mark of an Arabic-script keyboard opens the key help as well.

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPoint>
 
+class CaptionView;
 class DownloadQueue;
 class MExam;
 class MImage;
@@ -56,6 +57,7 @@ public:
     OpenCourse* Open() const { return course_; }
     NotesView* Notes() const { return notes_; }
     MKeys* Keys() const { return keys_; }
+    CaptionView* Captions() const { return captions_; }
 
 Q_SIGNALS:
     // The learner closed the window; the program's objects shut down after it.
@@ -96,4 +98,5 @@ private:
     SessionView* view_ = nullptr;
     NotesView* notes_ = nullptr;
     MKeys* keys_ = nullptr;
+    CaptionView* captions_ = nullptr;
 };

@@ -749,4 +749,57 @@
         <translation>الانتقال إلى تلك اللحظة</translation>
     </message>
 </context>
+<context>
+    <name>WCaption</name>
+    <message>
+            <source>Captions</source>
+            <translation>الترجمة</translation>
+        </message>
+    <message>
+            <source>Show Captions</source>
+            <translation>إظهار الترجمة</translation>
+        </message>
+    <message>
+            <source>Small</source>
+            <translation>صغير</translation>
+        </message>
+    <message>
+            <source>Medium</source>
+            <translation>متوسط</translation>
+        </message>
+    <message>
+            <source>Large</source>
+            <translation>كبير</translation>
+        </message>
+    <message>
+            <source>Transcript</source>
+            <translation>النص المكتوب</translation>
+        </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+            <source>Transcript</source>
+            <translation>النص المكتوب</translation>
+        </message>
+    <message>
+            <source>Back to Course</source>
+            <translation>العودة إلى الدورة</translation>
+        </message>
+    <message>
+            <source>Captions Unreadable.</source>
+            <translation>تعذّرت قراءة ترجمة هذا الدرس. يستمر التشغيل بدونها.</translation>
+        </message>
+    <message>
+            <source>No Transcript.</source>
+            <translation>لا توجد ترجمة لعرضها للدرس الذي يُشغَّل.</translation>
+        </message>
+</context>
+<context>
+    <name>WCueHits</name>
+    <message>
+            <source>%1 more found in what is said</source>
+            <translation>وُجد %1 موضعًا آخر في كلام هذا الدرس</translation>
+        </message>
+</context>
 </TS>

@@ -756,4 +756,57 @@
         <translation>Go to that moment</translation>
     </message>
 </context>
+<context>
+    <name>WCaption</name>
+    <message>
+            <source>Captions</source>
+            <translation>Captions</translation>
+        </message>
+    <message>
+            <source>Show Captions</source>
+            <translation>Show Captions</translation>
+        </message>
+    <message>
+            <source>Small</source>
+            <translation>Small</translation>
+        </message>
+    <message>
+            <source>Medium</source>
+            <translation>Medium</translation>
+        </message>
+    <message>
+            <source>Large</source>
+            <translation>Large</translation>
+        </message>
+    <message>
+            <source>Transcript</source>
+            <translation>Transcript</translation>
+        </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+            <source>Transcript</source>
+            <translation>Transcript</translation>
+        </message>
+    <message>
+            <source>Back to Course</source>
+            <translation>Back to Course</translation>
+        </message>
+    <message>
+            <source>Captions Unreadable.</source>
+            <translation>The captions of this item could not be read. It plays on without them.</translation>
+        </message>
+    <message>
+            <source>No Transcript.</source>
+            <translation>The item that plays has no captions to list.</translation>
+        </message>
+</context>
+<context>
+    <name>WCueHits</name>
+    <message>
+            <source>%1 more found in what is said</source>
+            <translation>%1 more found in what is said</translation>
+        </message>
+</context>
 </TS>

@@ -756,4 +756,57 @@
         <translation>رفتن به همان لحظه</translation>
     </message>
 </context>
+<context>
+    <name>WCaption</name>
+    <message>
+            <source>Captions</source>
+            <translation>زیرنویس</translation>
+        </message>
+    <message>
+            <source>Show Captions</source>
+            <translation>نمایش زیرنویس</translation>
+        </message>
+    <message>
+            <source>Small</source>
+            <translation>کوچک</translation>
+        </message>
+    <message>
+            <source>Medium</source>
+            <translation>متوسط</translation>
+        </message>
+    <message>
+            <source>Large</source>
+            <translation>بزرگ</translation>
+        </message>
+    <message>
+            <source>Transcript</source>
+            <translation>متن گفتار</translation>
+        </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+            <source>Transcript</source>
+            <translation>متن گفتار</translation>
+        </message>
+    <message>
+            <source>Back to Course</source>
+            <translation>بازگشت به دوره</translation>
+        </message>
+    <message>
+            <source>Captions Unreadable.</source>
+            <translation>زیرنویس این درس خوانده نشد. پخش بدون زیرنویس ادامه می‌یابد.</translation>
+        </message>
+    <message>
+            <source>No Transcript.</source>
+            <translation>درسی که پخش می‌شود زیرنویسی برای نمایش ندارد.</translation>
+        </message>
+</context>
+<context>
+    <name>WCueHits</name>
+    <message>
+            <source>%1 more found in what is said</source>
+            <translation>%1 مورد دیگر در گفتار این درس یافت شد</translation>
+        </message>
+</context>
 </TS>

@@ -756,4 +756,57 @@
         <translation>چوون بۆ ئەو ساتە</translation>
     </message>
 </context>
+<context>
+    <name>WCaption</name>
+    <message>
+            <source>Captions</source>
+            <translation>ژێرنووس</translation>
+        </message>
+    <message>
+            <source>Show Captions</source>
+            <translation>پیشاندانی ژێرنووس</translation>
+        </message>
+    <message>
+            <source>Small</source>
+            <translation>بچووک</translation>
+        </message>
+    <message>
+            <source>Medium</source>
+            <translation>مامناوەند</translation>
+        </message>
+    <message>
+            <source>Large</source>
+            <translation>گەورە</translation>
+        </message>
+    <message>
+            <source>Transcript</source>
+            <translation>دەقی گوتار</translation>
+        </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+            <source>Transcript</source>
+            <translation>دەقی گوتار</translation>
+        </message>
+    <message>
+            <source>Back to Course</source>
+            <translation>گەڕانەوە بۆ خول</translation>
+        </message>
+    <message>
+            <source>Captions Unreadable.</source>
+            <translation>ژێرنووسی ئەم وانەیە نەخوێنرایەوە. لێدان بەبێ ئەو بەردەوام دەبێت.</translation>
+        </message>
+    <message>
+            <source>No Transcript.</source>
+            <translation>ئەو وانەیەی لێدەدرێت ژێرنووسی نییە بۆ پیشاندان.</translation>
+        </message>
+</context>
+<context>
+    <name>WCueHits</name>
+    <message>
+            <source>%1 more found in what is said</source>
+            <translation>%1 شوێنی تر لە قسەکانی ئەم وانەیەدا دۆزرایەوە</translation>
+        </message>
+</context>
 </TS>

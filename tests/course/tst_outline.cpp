@@ -47,6 +47,8 @@ private slots:
     void velqOutline();
     void missingFile();
     void itemValues();
+    void captions_data();
+    void captions();
     void durationText_data();
     void durationText();
     void rewriteImages_data();
@@ -270,6 +272,40 @@ void TestOutline::itemValues() {
     QCOMPARE(exam.questions.size(), 1);
     QVERIFY(exam.passed);
     QVERIFY(!o.Closed(3));
+}
+
+void TestOutline::captions_data() {
+    QTest::addColumn<QByteArray>("caps"); // the value of a video entry's "caps"
+    QTest::addColumn<QString>("refs");    // "lang=name" joined with ' '
+    QTest::newRow("two languages") << Json("[{'lang':'en','name':'a.en.vtt'},"
+                                           "{'lang':'fa','name':'a.fa.vtt'}]")
+                                   << "en=a.en.vtt fa=a.fa.vtt";
+    // Names are read as given: the data folder's rule is applied where they are used.
+    QTest::newRow("name kept as given")
+        << Json("[{'lang':'en','name':'../x.vtt'}]") << "en=../x.vtt";
+    QTest::newRow("language twice: the first") << Json("[{'lang':'en','name':'1.vtt'},"
+                                                       "{'lang':'en','name':'2.vtt'}]")
+                                               << "en=1.vtt";
+    QTest::newRow("missing or wrong types skipped")
+        << Json("[{'lang':'en'},{'name':'n.vtt'},{'lang':1,'name':'o.vtt'},'x',"
+                "{'lang':'de','name':['p.vtt']},{'lang':'ku','name':'k.vtt'}]")
+        << "ku=k.vtt";
+    QTest::newRow("not an array") << Json("{'lang':'en','name':'a.vtt'}") << "";
+}
+
+void TestOutline::captions() {
+    QFETCH(QByteArray, caps);
+    QFETCH(QString, refs);
+    const QJsonArray data = CourseJson::Data(
+        Json("[{'_id':'01','type':'vid','stat':1,'cdn':[1],'size':[10],'caps':") + caps +
+        Json("},{'_id':'02','type':'txt','stat':1,'caps':[{'lang':'en','name':'t.vtt'}]}]"));
+    const Outline o = Outline::Build(data, {});
+    QCOMPARE(o.items.size(), 2);
+    QStringList got;
+    for (const CaptionRef& ref : o.items[0].caps)
+        got << ref.lang + QLatin1Char('=') + ref.name;
+    QCOMPARE(got.join(QLatin1Char(' ')), refs);
+    QVERIFY(o.items[1].caps.isEmpty()); // only media entries have captions
 }
 
 void TestOutline::durationText_data() {

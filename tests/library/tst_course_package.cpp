@@ -1,7 +1,9 @@
 // Course packages over the real database and real cache files (ffmpeg, then velq pack):
 // a good package and its second import, bad packages that change nothing, and the
-// publisher's velq course build followed by velq course import, run as commands.
+// publisher's velq course build followed by velq course import, run as commands; caption
+// files among them.
 #include "app/Database.h"
+#include "course/CaptionFile.h"
 #include "library/CourseLibrary.h"
 #include "library/CoursePackage.h"
 #include "media/CacheName.h"
@@ -65,6 +67,11 @@ QJsonObject ReadJson(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 bool WriteJson(const QString& path, const QJsonObject& object) {
@@ -176,22 +183,26 @@ private Q_SLOTS:
         audioSize = QFileInfo(audioFile).size() - kHeader;
         QVERIFY(QFile::copy(work + "/media/cover.png", good + "/data/cover.png"));
         QVERIFY(QFile::copy(work + "/media/slide.png", good + "/data/slide.png"));
-        const QJsonArray data{QJsonObject{{"type", "seg"}, {"stat", 1}, {"name", "One"}},
-                              QJsonObject{{"_id", kVideo},
-                                          {"type", "vid"},
-                                          {"stat", 1},
-                                          {"name", "Clip"},
-                                          {"time", 2000},
-                                          {"size", QJsonArray{videoSize, 0}},
-                                          {"cdn", QJsonArray{1, 0}}},
-                              QJsonObject{{"_id", kAudio},
-                                          {"type", "aud"},
-                                          {"stat", 1},
-                                          {"name", "Talk"},
-                                          {"time", 3000},
-                                          {"img", "slide.png"},
-                                          {"size", QJsonArray{audioSize, 0}},
-                                          {"cdn", QJsonArray{1, 0}}}};
+        QVERIFY(WriteFile(good + "/data/clip.en.vtt",
+                          "WEBVTT\n\n00:00.500 --> 00:01.500\nIn the clip\n"));
+        const QJsonArray data{
+            QJsonObject{{"type", "seg"}, {"stat", 1}, {"name", "One"}},
+            QJsonObject{{"_id", kVideo},
+                        {"type", "vid"},
+                        {"stat", 1},
+                        {"name", "Clip"},
+                        {"time", 2000},
+                        {"size", QJsonArray{videoSize, 0}},
+                        {"cdn", QJsonArray{1, 0}},
+                        {"caps", QJsonArray{QJsonObject{{"lang", "en"}, {"name", "clip.en.vtt"}}}}},
+            QJsonObject{{"_id", kAudio},
+                        {"type", "aud"},
+                        {"stat", 1},
+                        {"name", "Talk"},
+                        {"time", 3000},
+                        {"img", "slide.png"},
+                        {"size", QJsonArray{audioSize, 0}},
+                        {"cdn", QJsonArray{1, 0}}}};
         QVERIFY(WriteJson(
             good + "/course.json",
             QJsonObject{
@@ -314,6 +325,18 @@ private Q_SLOTS:
         QTest::newRow("picture name leaves the folder")
             << Edit([=](QJsonObject& c, const QString&) { setData(c, 2, "img", "../course.json"); })
             << false << "not a plain file name";
+        QTest::newRow("caption file missing") << Edit([](QJsonObject&, const QString& dir) {
+            QFile::remove(dir + "/data/clip.en.vtt");
+        }) << true << "data/clip.en.vtt (en) are missing";
+        QTest::newRow("caption file not captions") << Edit([](QJsonObject&, const QString& dir) {
+            QVERIFY(WriteFile(dir + "/data/clip.en.vtt", "<html>hello</html>"));
+        }) << false << "do not read as WebVTT or SubRip";
+        QTest::newRow("caption name leaves the folder")
+            << Edit([=](QJsonObject& c, const QString&) {
+                   setData(c, 1, "caps",
+                           QJsonArray{QJsonObject{{"lang", "en"}, {"name", "../course.json"}}});
+               })
+            << false << "not a plain file name";
         QTest::newRow("not JSON") << Edit([](QJsonObject& c, const QString& dir) {
             c = QJsonObject();
             QFile f(dir + "/course.json");
@@ -358,33 +381,39 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(work + "/media/talk.m4a", source + "/talk.m4a"));
         QVERIFY(QFile::copy(work + "/media/cover.png", source + "/pictures/cover.png"));
         QVERIFY(QFile::copy(work + "/media/slide.png", source + "/pictures/slide.png"));
+        QVERIFY(WriteFile(source + "/clip.en.vtt", "WEBVTT\n\n00:00.500 --> 00:01.500\nHello\n"));
+        QVERIFY(WriteFile(source + "/clip.fa.srt",
+                          "1\n00:00:01,000 --> 00:00:02,000\n\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\n"));
         const QJsonArray questions{QJsonObject{{"desc", "Which?"}, {"opts", QJsonArray{"a", "b"}}}};
         QVERIFY(WriteJson(
             source + "/course.json",
-            QJsonObject{{"lid", kLid},
-                        {"cid", "c3000000000000000000000c"},
-                        {"digest", kDigest},
-                        {"pictures", "pictures"},
-                        {"info", QJsonObject{{"name", "Built"}, {"img", "cover.png"}}},
-                        {"data", QJsonArray{QJsonObject{{"type", "vid"},
-                                                        {"stat", 1},
-                                                        {"name", "Clip"},
-                                                        {"file", "clip.mp4"}},
-                                            QJsonObject{{"type", "aud"},
-                                                        {"stat", 1},
-                                                        {"name", "Talk"},
-                                                        {"file", "talk.m4a"},
-                                                        {"cdn", QJsonArray{3, 0}}},
-                                            QJsonObject{{"type", "txt"},
-                                                        {"stat", 1},
-                                                        {"name", "Read"},
-                                                        {"text", "<img src=\"/img/slide.png\">"},
-                                                        {"imgs", QJsonArray{"slide.png"}}},
-                                            QJsonObject{{"type", "exm"},
-                                                        {"stat", 1},
-                                                        {"name", "Check"},
-                                                        {"exam", QJsonObject{{"preq", 1}}},
-                                                        {"items", questions}}}}}));
+            QJsonObject{
+                {"lid", kLid},
+                {"cid", "c3000000000000000000000c"},
+                {"digest", kDigest},
+                {"pictures", "pictures"},
+                {"info", QJsonObject{{"name", "Built"}, {"img", "cover.png"}}},
+                {"data", QJsonArray{QJsonObject{{"type", "vid"},
+                                                {"stat", 1},
+                                                {"name", "Clip"},
+                                                {"file", "clip.mp4"},
+                                                {"captions", QJsonObject{{"fa", "clip.fa.srt"},
+                                                                         {"en", "clip.en.vtt"}}}},
+                                    QJsonObject{{"type", "aud"},
+                                                {"stat", 1},
+                                                {"name", "Talk"},
+                                                {"file", "talk.m4a"},
+                                                {"cdn", QJsonArray{3, 0}}},
+                                    QJsonObject{{"type", "txt"},
+                                                {"stat", 1},
+                                                {"name", "Read"},
+                                                {"text", "<img src=\"/img/slide.png\">"},
+                                                {"imgs", QJsonArray{"slide.png"}}},
+                                    QJsonObject{{"type", "exm"},
+                                                {"stat", 1},
+                                                {"name", "Check"},
+                                                {"exam", QJsonObject{{"preq", 1}}},
+                                                {"items", questions}}}}}));
         const QString package = work + "/built";
         const Result built = Run(VELQ_TOOL, {"course", "build", source + "/course.json", package});
         QVERIFY2(built.code == 0, qPrintable(built.err));
@@ -422,6 +451,27 @@ private Q_SLOTS:
         QCOMPARE(exam["items"].toArray()[0].toObject()["_id"].toString().size(), 24);
         QVERIFY(QFileInfo(storage + "/data/cover.png").isFile());
         QVERIFY(QFileInfo(storage + "/data/slide.png").isFile());
+        // The captions named by the item's id, read back from the learner's folder.
+        const QString id = vid["_id"].toString();
+        QVERIFY(!vid.contains("captions"));
+        QCOMPARE(vid["caps"].toArray(),
+                 (QJsonArray{QJsonObject{{"lang", "en"}, {"name", id + ".en.vtt"}},
+                             QJsonObject{{"lang", "fa"}, {"name", id + ".fa.srt"}}}));
+        const CaptionFile en = CaptionFile::Read(storage + "/data/" + id + ".en.vtt");
+        QCOMPARE(en.Cues().size(), 1);
+        QCOMPARE(en.Cues()[0].text, QStringLiteral("Hello"));
+        const CaptionFile fa = CaptionFile::Read(storage + "/data/" + id + ".fa.srt");
+        QCOMPARE(fa.Cues().size(), 1);
+        QCOMPARE(fa.Cues()[0].start, qint64(1000));
+        QCOMPARE(fa.Cues()[0].text, QString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"));
+
+        // A caption file that is not captions stops the build, saying which.
+        QVERIFY(WriteFile(source + "/clip.en.vtt", "Hello, no header"));
+        const Result badBuild =
+            Run(VELQ_TOOL, {"course", "build", source + "/course.json", work + "/built2"});
+        QCOMPARE(badBuild.code, 1);
+        QVERIFY2(badBuild.err.contains("clip.en.vtt (en) do not read as WebVTT"),
+                 qPrintable(badBuild.err));
 
         // A broken package: a non-zero exit, the reason, and the library as it was.
         const QString broken = work + "/broken";

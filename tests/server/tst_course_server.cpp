@@ -4,6 +4,7 @@
 #include "CourseServerProcess.h"
 #include "app/Database.h"
 #include "course/CourseJson.h"
+#include "course/Outline.h"
 #include "library/CourseLibrary.h"
 #include "session/CourseServer.h"
 
@@ -338,6 +339,55 @@ private slots:
         QCOMPARE(paths, QStringList({"/img/a.png", "/img/b.png", "/img/c%20d.png", "/img/e.png"}));
         QCOMPARE(finished.count(), 4);
         QCOMPARE(Files(images).size(), 5);
+    }
+
+    // Caption files named by the outline's media items come the pictures' way: hostile
+    // names are refused unasked, present files are kept, each arrival is told once.
+    void captions() {
+        for (const char* name : {"a.en.vtt", "a.fa.vtt", "b.en.vtt", "x.vtt"}) {
+            QFile f(served + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n") + name + "\n");
+        }
+        {
+            QFile f(images + "/a.fa.vtt");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("already here");
+        }
+        const QString outside = tmp + "/x.vtt";
+        const Outline outline = Outline::Build(
+            Array("[{'_id':'01','type':'vid','stat':1,'cdn':[1],'size':[9],'caps':["
+                  "{'lang':'en','name':'a.en.vtt'},{'lang':'fa','name':'a.fa.vtt'}]},"
+                  "{'_id':'02','type':'seg','stat':1},"
+                  "{'_id':'03','type':'aud','stat':1,'cdn':[1],'size':[9],'caps':["
+                  "{'lang':'en','name':'b.en.vtt'},{'lang':'de','name':'gone.vtt'},"
+                  "{'lang':'ku','name':'../x.vtt'},{'lang':'ar','name':'" +
+                  outside + "'}]}]"),
+            {});
+        QCOMPARE(outline.items.size(), 2);
+        CourseServer cs(net.get());
+        QSignalSpy finished(net.get(), &QNetworkAccessManager::finished);
+        QStringList ready;
+        cs.Captions(images, outline, [&](int item, const QString& lang) {
+            ready << QStringLiteral("%1 %2").arg(item).arg(lang);
+        });
+        Settle(finished, 3);
+        ready.sort();
+        QCOMPARE(ready, QStringList({"0 en", "1 en"}));
+        QStringList paths;
+        for (const auto& r : Of("img"))
+            paths << r.path;
+        paths.sort();
+        QCOMPARE(paths, QStringList({"/img/a.en.vtt", "/img/b.en.vtt", "/img/gone.vtt"}));
+        QCOMPARE(Files(images), QStringList({"a.en.vtt", "a.fa.vtt", "b.en.vtt"}));
+        QFile got(images + "/b.en.vtt");
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nb.en.vtt\n"));
+        QFile kept(images + "/a.fa.vtt");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("already here"));
+        QVERIFY(!QFile::exists(outside));
+        QVERIFY(!QFile::exists(course + "/x.vtt"));
     }
 
     void maliciousName_data() {

@@ -2,14 +2,18 @@
 // and imported with the real tools into the test's own data folder, the real window opens
 // the course from its card, a lesson plays into a PulseAudio null sink, the learner pauses
 // and goes back; the position and the watched stretch are kept, and after a restart the
-// lesson resumes there.
+// lesson resumes there. Its lectures say what they say in English and Persian, and the
+// course search finds it.
 #include "BuildProfile.h"
 #include "Rig.h"
 #include "Sound.h"
 #include "app/Config.h"
 #include "app/Database.h"
+#include "course/CaptionFile.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
+#include "course/WCueHits.h"
+#include "course/WCueLine.h"
 #include "course/WExam.h"
 #include "course/WSegHead.h"
 #include "course/WSegment.h"
@@ -35,6 +39,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -124,6 +129,47 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
         QCOMPARE(seeks.first(), stopped);
         againRoot.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // Every lecture and the talk carry captions in English and Persian that read; the
+    // course search finds a Persian word in two of them, under their rows.
+    void captionsInTwoLanguages() {
+        config_ = std::make_unique<Config>();
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(OpenDemo(root));
+        const Outline& outline = root.Course().Model();
+        int media = 0;
+        for (int i = 0; i < outline.items.size(); ++i) {
+            if (outline.items[i].kind != Outline::kMedia) continue;
+            ++media;
+            for (const char* lang : {"en", "fa"}) {
+                const CaptionFile file =
+                    CaptionFile::Read(root.Course().CaptionPath(i, QLatin1String(lang)));
+                QVERIFY2(file.Ok() && file.Cues().size() >= 2,
+                         qPrintable(outline.items[i].name + QLatin1Char(' ') + lang));
+            }
+        }
+        QCOMPARE(media, 5);
+        SCourse* screen = win.Side()->Course();
+        QTest::mouseClick(screen->SearchButton(), Qt::LeftButton);
+        for (const QChar c : QString::fromUtf8("زیرنویس"))
+            QTest::sendKeyEvent(QTest::Click, screen->SearchField(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        // The tour says it at 0:01, the talk at 0:10; the search waits for the files.
+        const QByteArray tour = QByteArray::fromHex("de0000000000000000000003");
+        const QByteArray talk = QByteArray::fromHex("de0000000000000000000005");
+        auto first = [&](const QByteArray& id) -> qint64 {
+            WContent* row = Row(win, id);
+            if (!row || row->isHidden()) return -1;
+            if (row->Segment()) row->Segment()->SetExpanded(true);
+            if (!row->CueHits() || row->CueHits()->Lines().isEmpty()) return -1;
+            return row->CueHits()->Lines().first()->Start();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(first(tour), qint64(1000), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(first(talk), qint64(10000), 30000);
+        QVERIFY(Row(win, kLesson)->isHidden());
+        root.Course().Stop(PlaySession::Why::Close);
     }
 
     // The demo's exam guards the last video: refused, the exam, a failed attempt and its

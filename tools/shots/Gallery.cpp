@@ -20,16 +20,21 @@
 #include "overlays/MKeys.h"
 #include "overlays/MLoad.h"
 #include "player_ui/BButton.h"
+#include "player_ui/LCaption.h"
+#include "player_ui/WCaption.h"
 #include "player_ui/WFoot.h"
 #include "player_ui/WMain.h"
 #include "player_ui/WRate.h"
 #include "player_ui/WSPane.h"
 #include "player_ui/WSlider.h"
 #include "root/Root.h"
+#include "session/CaptionChoice.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
 #include "settings/SSettings.h"
 #include "window/NotesView.h"
+#include "window/CaptionView.h"
+#include "window/STranscript.h"
 #include "window/WSide.h"
 #include "window/Win.h"
 
@@ -169,6 +174,7 @@ int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
     Progress(lid, cid);
     Notes(lid, cid);
     Narrow(lid, cid);
+    Captions(lid, cid);
     root.Course().Stop(PlaySession::Why::Close);
     root.Shutdown();
     win_ = nullptr;
@@ -678,4 +684,50 @@ void Gallery::Notes(const QByteArray& lid, const QByteArray& cid) {
     win_->Notes()->Reload();
     side->HideNotes();
     root_->Course().Stop(PlaySession::Why::Stop);
+void Gallery::Captions(const QByteArray& lid, const QByteArray& cid) {
+    win_->resize(kWide);
+    WMain* main = win_->Main();
+    WSide* side = win_->Side();
+    OpenCourse& course = root_->Course();
+    if (course.state() != OpenCourse::State::Open) course.Open(lid, cid);
+    if (!WaitFor([&] { return course.state() == OpenCourse::State::Open && side->isEnabled(); },
+                 kLong)) {
+        Missing(QStringLiteral("caption"), QStringLiteral("A caption over the video"),
+                QStringLiteral("the course never opened"));
+        return;
+    }
+    // In the interface's language when the lesson has it.
+    CaptionChoice::SetLanguage(language_ == QLatin1String("English") ? QStringLiteral("en")
+                               : language_ == QLatin1String("Farsi") ? QStringLiteral("fa")
+                                                                     : QString());
+    win_->Captions()->SetShown(true);
+    course.Stop(PlaySession::Why::Stop);
+    PlaySession& session = root_->Session();
+    LCaption* line = main->Caption();
+    // A demo course without captions has nothing to show here yet.
+    const Outline::Item* lesson = course.Item(RowNamed(QString::fromLatin1(kLesson)));
+    if (!lesson || lesson->caps.isEmpty()) {
+        qWarning("gallery: the demo lesson names no captions");
+        return;
+    }
+    if (!SelectAndWait(QString::fromLatin1(kLesson),
+                       [&] { return session.Second() >= 3 && line->isVisible(); })) {
+        Missing(QStringLiteral("caption"), QStringLiteral("A caption over the video"),
+                QStringLiteral("no caption showed"));
+        return;
+    }
+    win_->Play(0);
+    WaitFor([&] { return !session.Playing(); }, kLong);
+    WaitFor([&] { return line->isVisible(); }, kLong);
+    main->Activity(true);
+    Shot(QStringLiteral("caption"),
+         QStringLiteral("A lesson paused with its caption over the video, above the foot bar "
+                        "with the captions button"));
+    main->Foot()->Captions()->TranscriptAction()->trigger();
+    WaitFor([&] { return side->Transcript()->Current() >= 0; }, kLong);
+    Shot(QStringLiteral("transcript"),
+         QStringLiteral("The transcript pane: the lesson's cues with their times, the current "
+                        "one highlighted"));
+    side->Transcript()->BackButton()->click();
+    win_->Captions()->SetShown(false);
 }

@@ -53,6 +53,8 @@ private:
     void Progress(const QByteArray& lid, const QByteArray& cid);
     // The learner's notes, a loop on the seek bar and the key help.
     void Notes(const QByteArray& lid, const QByteArray& cid);
+    // The demo lesson's captions over the video, and its transcript.
+    void Captions(const QByteArray& lid, const QByteArray& cid);
 
     const QString language_;
     const QString folder_;

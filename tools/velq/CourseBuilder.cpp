@@ -1,6 +1,7 @@
 #include "CourseBuilder.h"
 
 #include "VelqPacker.h"
+#include "course/CaptionFile.h"
 #include "library/CoursePackage.h"
 #include "media/CacheName.h"
 
@@ -140,6 +141,75 @@ private:
             entry.insert(QLatin1String("cdn"), QJsonArray{1, 0});
         out_ << "packed " << file << " -> " << name << " (" << size << " bytes, " << seconds
              << " s)\n";
+        return Captions(entry, id);
+    }
+
+    // "captions": {"<lang>": "<file>"} becomes "caps", each file copied into the package's
+    // data folder as "<item id>.<lang>.vtt" (".srt" for SubRip), a name no two items share.
+    // "caps" given as such names files of the pictures folder, copied as they are. Either
+    // way each file must read as captions.
+    QString Captions(QJsonObject& entry, const QString& id) {
+        const bool given = entry.contains(QLatin1String("captions"));
+        if (given && entry.contains(QLatin1String("caps")))
+            return QStringLiteral("give either \"captions\" or \"caps\", not both");
+        QJsonArray caps;
+        if (given) {
+            const QJsonValue captions = entry.value(QLatin1String("captions"));
+            if (!captions.isObject())
+                return QStringLiteral("\"captions\" must be an object of language: file");
+            static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9-]{1,35}$"));
+            const QJsonObject byLang = captions.toObject();
+            for (auto it = byLang.begin(); it != byLang.end(); ++it) {
+                const QString lang = it.key();
+                const QString file = it.value().toString();
+                if (!code.match(lang).hasMatch())
+                    return QStringLiteral("the caption language \"%1\" is not a language code")
+                        .arg(lang);
+                if (file.isEmpty())
+                    return QStringLiteral("the captions in \"%1\" need a file name").arg(lang);
+                const QString input = QDir::isAbsolutePath(file) ? file : base_.filePath(file);
+                const QString name =
+                    QStringLiteral("%1.%2.%3")
+                        .arg(id, lang,
+                             file.endsWith(QLatin1String(".srt"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("srt")
+                                 : QStringLiteral("vtt"));
+                if (const QString fault = CopyCaption(input, name, lang); !fault.isEmpty())
+                    return fault;
+                caps.append(
+                    QJsonObject{{QStringLiteral("lang"), lang}, {QStringLiteral("name"), name}});
+            }
+            entry.remove(QLatin1String("captions"));
+            entry.insert(QLatin1String("caps"), caps);
+        } else {
+            caps = entry.value(QLatin1String("caps")).toArray();
+            for (const QJsonValue& value : caps) {
+                const QJsonObject cap = value.toObject();
+                const QString name = cap.value(QLatin1String("name")).toString();
+                if (!CoursePackage::SafeName(name))
+                    return QStringLiteral("the caption name \"%1\" is not a plain file name")
+                        .arg(name);
+                if (const QString fault = CopyCaption(pictures_.filePath(name), name,
+                                                      cap.value(QLatin1String("lang")).toString());
+                    !fault.isEmpty())
+                    return fault;
+            }
+        }
+        if (!caps.isEmpty()) out_ << "copied " << caps.size() << " caption files\n";
+        return QString();
+    }
+
+    QString CopyCaption(const QString& from, const QString& name, const QString& lang) {
+        if (!QFileInfo(from).isFile())
+            return QStringLiteral("the captions %1 are missing").arg(from);
+        if (!CaptionFile::Read(from).Ok())
+            return QStringLiteral("the captions %1 (%2) do not read as WebVTT or SubRip (UTF-8, "
+                                  "at most %3 bytes)")
+                .arg(from, lang)
+                .arg(CaptionFile::kMaxBytes);
+        const QString to = outDir_.filePath(QStringLiteral("data/") + name);
+        QFile::remove(to);
+        if (!QFile::copy(from, to)) return QStringLiteral("cannot copy %1 to %2").arg(from, to);
         return QString();
     }
 

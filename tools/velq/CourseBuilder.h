@@ -12,6 +12,9 @@
 // cache file named by the entry's "_id" and fills in "_id" (a new random identifier when
 // there is none, for every entry and exam question), "size", "time" and "cdn" (when
 // absent); it copies every picture the document names into the package's "data" folder.
+// A media entry may name caption files by language, "captions": {"en": "intro.en.vtt"}
+// (WebVTT or SubRip, relative to the description): each must read as captions, is copied
+// into "data" as "<_id>.<lang>.vtt" (".srt") and named in the entry's "caps".
 class CourseBuilder final {
 public:
     // The process exit code: 0 built, 1 failed (the reason on err).

@@ -1,0 +1,63 @@
+#include "course/WCueLine.h"
+
+#include "course/WContent.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+WCueLine::WCueLine(qint64 start, const QString& text, QWidget* parent)
+    : QWidget(parent), start_(start), full_(text), time_(new QLabel(this)),
+      text_(new QLabel(this)) {
+    setObjectName(QStringLiteral("cue"));
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(6);
+    time_->setObjectName(QStringLiteral("cuetime"));
+    // The time reads left to right in either direction of the interface.
+    time_->setText(QChar(0x2066) + TimeText(start) + QChar(0x2069));
+    layout->addWidget(time_);
+    // What is said comes from the course: plain text, never markup.
+    text_->setObjectName(QStringLiteral("cuetext"));
+    text_->setTextFormat(Qt::PlainText);
+    text_->setToolTip(full_);
+    text_->setMinimumWidth(0);
+    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(text_, 1);
+    Elide();
+}
+
+QString WCueLine::TimeText(qint64 ms) {
+    const qint64 seconds = qMax<qint64>(0, ms / 1000);
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void WCueLine::Elide() {
+    // Each cue keeps its own direction: a Persian line in an English course reads right to left.
+    const QString shown =
+        text_->fontMetrics().elidedText(full_, Qt::ElideRight, qMax(20, text_->width()));
+    text_->setText(WContent::DirectionMark() + shown);
+}
+
+void WCueLine::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Elide();
+}
+
+void WCueLine::mousePressEvent(QMouseEvent* event) {
+    click_.Press(this, event);
+    QWidget::mousePressEvent(event);
+}
+
+void WCueLine::mouseReleaseEvent(QMouseEvent* event) {
+    if (click_.Release(this, event))
+        Q_EMIT Asked(start_);
+    else if (event->button() != Qt::LeftButton)
+        event->ignore(); // the window's: the mouse's side buttons step the play
+}
