@@ -19,7 +19,7 @@ PlaySession::PlaySession(Decoder* decoder, CourseServer* server, QObject* parent
         if (!Live() || id != media_.id) return;
         state_ = State::Playing;
         Q_EMIT Started(shown_, w, h);
-        if (startAt_ >= 0) SeekOnStart(std::exchange(startAt_, -1));
+        if (seekOnStart_ >= 0) SeekOnStart(std::exchange(seekOnStart_, -1));
     });
     connect(decoder_, &Decoder::Loading, this, [this](double fraction, const QString& text) {
         if (Live()) Q_EMIT Loading(fraction, text);
@@ -49,7 +49,7 @@ bool PlaySession::Play(const MediaItem& media, const ShownItem& shown, bool resu
     positionKnown_ = false;
     savedTens_ = -1;
     dropped_ = -1;
-    startAt_ = -1;
+    seekOnStart_ = -1;
     second_ = 0;
     spanStart_ = 0;
     state_ = State::Opening;
@@ -97,7 +97,7 @@ void PlaySession::Seek(int second) {
 
 void PlaySession::SeekOnStart(int second) {
     if (state_ == State::Opening) {
-        startAt_ = second;
+        seekOnStart_ = second;
         return;
     }
     if (state_ != State::Playing) return;
