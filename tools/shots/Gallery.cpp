@@ -684,6 +684,8 @@ void Gallery::Notes(const QByteArray& lid, const QByteArray& cid) {
     win_->Notes()->Reload();
     side->HideNotes();
     root_->Course().Stop(PlaySession::Why::Stop);
+}
+
 void Gallery::Captions(const QByteArray& lid, const QByteArray& cid) {
     win_->resize(kWide);
     WMain* main = win_->Main();
