@@ -59,13 +59,6 @@ Root::Root(std::unique_ptr<MediaFetcher> fetcher) {
         const QString path = qEnvironmentVariable(DebugItem::kVariable);
         QTimer::singleShot(0, this, [this, path] { PlayFile(path); });
     }
-    // A course package handed over by the file manager (the desktop entry's argument),
-    // once the window is up: it may have to say why the package cannot be added.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-        const QString package = arguments.at(1);
-        QTimer::singleShot(0, this, [this, package] { OpenPackage(package); });
-    }
 }
 
 Root::~Root() {

@@ -34,7 +34,8 @@ public:
     void PlayFile(const QString& path);
     // Adds a course package (its folder, or the folder's course.json) to the library as a
     // drop onto the courses list does, with the same checks and messages. The program's
-    // first argument goes here.
+    // argument goes here (main reads it: tools and tests that build a Root have arguments
+    // of their own).
     void OpenPackage(const QString& path);
     // Stops the item (its report only queued), ends the download worker and the engine's
     // thread, and stores the rate and volume. The window's close runs it, then quits.

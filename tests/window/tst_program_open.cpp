@@ -100,16 +100,16 @@ private Q_SLOTS:
         program.start(QStringLiteral(ORVANTIS_BIN),
                       argument == "-" ? QStringList() : QStringList{tmp_.filePath(argument)});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!Windows(program.processId()).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Windows(program.processId()).isEmpty(), 30000);
 
         const QString count = QStringLiteral("SELECT count(*) FROM courses;");
         if (added) {
-            QTRY_COMPARE_WITH_TIMEOUT(Query(count), QString("1"), 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(Query(count), QString("1"), 30000);
             QCOMPARE(Query(QStringLiteral("SELECT hex(cid) FROM courses;")).toLower(),
                      QString("c2000000000000000000000c"));
         } else if (windows == 2) {
             // The same message a drop gets, in a dialog over the window.
-            QTRY_COMPARE_WITH_TIMEOUT(Windows(program.processId()).size(), 2, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(Windows(program.processId()).size(), 2, 30000);
             QCOMPARE(Query(count), QString("0"));
         } else {
             QCOMPARE(Query(count), QString("0"));
