@@ -191,6 +191,31 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(session_->Second() >= 9, 30000);
     }
 
+    // A stretch that ends with the item goes round too, and plays on from its start.
+    void loopAtTheEnd() {
+        QSignalSpy playing(decoder_.get(), &Decoder::Playing);
+        QSignalSpy ended(session_.get(), &PlaySession::Ended);
+        QVERIFY(session_->Play(lesson_, ShownItem{lesson_.id, "Lesson", 16, {}, false, {}}));
+        QTRY_COMPARE_WITH_TIMEOUT(session_->state(), PlaySession::State::Playing, 30000);
+        session_->SetPlaying(Playback::kPause);
+        QVERIFY(Place(13));
+        session_->MarkLoop();
+        QVERIFY(Place(15));
+        session_->MarkLoop();
+        QVERIFY(session_->Loop().Closed());
+        playing.clear();
+        session_->SetPlaying(Playback::kResume);
+        const auto backAtStart = [&] {
+            int n = 0;
+            for (const QList<QVariant>& report : playing)
+                n += report[0].toInt() == 13 && report[1].toBool();
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(backAtStart() >= 2, 60000);
+        QVERIFY(session_->Playing());
+        QCOMPARE(ended.size(), 0);
+    }
+
     // The loop belongs to its item: it ends when another plays.
     void loopEndsWithItsItem() {
         QSignalSpy changed(session_.get(), &PlaySession::LoopChanged);
