@@ -13,7 +13,7 @@ WCueHits::WCueHits(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     setStyleSheet(QStringLiteral("#cuetime, #more {font-size: 11px; color: ") +
                   QLatin1String(Profile::AccentColor) +
-                  QStringLiteral("} #cuetext {font-size: 12px; font-style: italic; color: ") +
+                  QStringLiteral("} #cuetext {font-size: 12px; color: ") +
                   QLatin1String(Profile::TextColor) + QStringLiteral("}"));
 }
 

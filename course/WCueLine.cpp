@@ -39,7 +39,8 @@ QString WCueLine::TimeText(qint64 ms) {
 }
 
 void WCueLine::Elide() {
-    // Each cue keeps its own direction: a Persian line in an English course reads right to left.
+    // The interface's direction mark leads, as on the rows, so the line sits under its row
+    // whatever the cue's language; its words keep their own order.
     const QString shown =
         text_->fontMetrics().elidedText(full_, Qt::ElideRight, qMax(20, text_->width()));
     text_->setText(WContent::DirectionMark() + shown);

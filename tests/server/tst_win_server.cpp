@@ -8,9 +8,12 @@
 #include "app/Database.h"
 #include "app/Start.h"
 #include "course/SCourse.h"
+#include "course/WCueHits.h"
+#include "course/WCueLine.h"
 #include "library/CourseLibrary.h"
 #include "media/MVideo.h"
 #include "overlays/MError.h"
+#include "player_ui/BButton.h"
 #include "player_ui/WLogo.h"
 #include "player_ui/WMain.h"
 #include "root/Root.h"
@@ -24,8 +27,10 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -289,6 +294,64 @@ private Q_SLOTS:
         QCOMPARE(row.sync, qint64(7));
         QVERIFY(row.info.contains(QStringLiteral("Served course")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder_ + "/data/cover.png"), 20000);
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
+    // A refreshed course's captions come with it into the data folder, and the course
+    // search finds their words; a caption name that leads out of the folder is refused,
+    // nothing asked and nothing written.
+    void refreshBringsCaptions() {
+        QFile served(served_ + "/lesson.en.vtt");
+        QVERIFY(served.open(QIODevice::WriteOnly));
+        served.write("WEBVTT\n\n00:04.000 --> 00:06.000\nthe lighthouse keeper\n");
+        served.close();
+        QFile bait(served_ + "/evil.vtt");
+        QVERIFY(bait.open(QIODevice::WriteOnly));
+        bait.write("WEBVTT\n\n00:01.000 --> 00:02.000\nlighthouse bait\n");
+        bait.close();
+        QJsonObject entry{
+            {"_id", "1e000000000000000000000a"},
+            {"type", "vid"},
+            {"name", "Served lesson"},
+            {"stat", 1},
+            {"time", 30000},
+            {"size", QJsonArray{1000, 0}},
+            {"cdn", QJsonArray{1, 0}},
+            {"caps", QJsonArray{QJsonObject{{"lang", "en"}, {"name", "lesson.en.vtt"}},
+                                QJsonObject{{"lang", "fa"}, {"name", "../evil.vtt"}}}}};
+        QJsonObject courses;
+        courses.insert(
+            Hex(kLid) + Hex(kCid),
+            QJsonObject{{"info", Info("Served course")}, {"data", QJsonArray{entry}}, {"sync", 8}});
+        server_->State(QJsonObject{{"courses", courses}, {"version", "30-33"}});
+
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QSignalSpy ready(&root.Course(), &OpenCourse::CaptionReady);
+        root.Course().Open(kLid, kCid);
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() == 1, 30000);
+        QCOMPARE(ready.at(0).at(0).toInt(), 0);
+        QCOMPARE(ready.at(0).at(1).toString(), QStringLiteral("en"));
+        QCOMPARE(root.Course().CaptionPath(0, "en"), folder_ + "/data/lesson.en.vtt");
+        QCOMPARE(root.Course().CaptionPath(0, "fa"), QString());
+        QVERIFY(!QFile::exists(folder_ + "/evil.vtt"));
+        QStringList asked;
+        for (const auto& request : server_->Requests())
+            if (request.kind == QLatin1String("img")) asked << request.path;
+        QCOMPARE(asked, QStringList{"/img/lesson.en.vtt"});
+
+        SCourse* screen = win.Side()->Course();
+        QTest::mouseClick(screen->SearchButton(), Qt::LeftButton);
+        QTest::keyClicks(screen->SearchField(), QStringLiteral("lighthouse"));
+        WContent* row = screen->Rows().value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(row && row->CueHits() && row->CueHits()->Lines().size() == 1,
+                                 30000);
+        QCOMPARE(row->CueHits()->Lines().at(0)->Start(), qint64(4000));
+        QCOMPARE(row->CueHits()->Lines().at(0)->TextLabel()->toolTip(),
+                 QStringLiteral("the lighthouse keeper"));
+        QVERIFY(!row->CueHits()->MoreLabel()); // the bait outside the folder is not read
+        QCOMPARE(ready.count(), 1);
         root.Course().Stop(PlaySession::Why::Close);
     }
 

@@ -4,6 +4,9 @@
 #include "course/MImage.h"
 #include "course/SCourse.h"
 #include "course/WContent.h"
+#include "course/WCueHits.h"
+#include "course/WCueLine.h"
+#include "course/WSegment.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/SDownloads.h"
 #include "exam/BLoad.h"
@@ -167,6 +170,7 @@ int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
     }
     Library();
     Course(lid, cid);
+    CaptionSearch();
     Exam();
     Errors();
     Downloads();
@@ -351,6 +355,36 @@ void Gallery::Course(const QByteArray& lid, const QByteArray& cid) {
     Shot(QStringLiteral("loading-notice"),
          QStringLiteral("Loading overlay with the fetcher's retry notice and Network Help"));
     main->ShowCoursePicture();
+}
+
+void Gallery::CaptionSearch() {
+    SCourse* screen = win_->Side()->Course();
+    // A word of the English captions in the English interface, of the Persian ones in the
+    // others: each finds the cues of two lectures.
+    const QString word = language_ == QLatin1String("English") ? QStringLiteral("captions")
+                                                               : QString::fromUtf8("زیرنویس");
+    QTest::mouseClick(screen->SearchButton(), Qt::LeftButton);
+    for (const QChar c : word)
+        QTest::sendKeyEvent(QTest::Click, screen->SearchField(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    auto found = [screen] {
+        for (WContent* row : screen->Rows())
+            if (!row->isHidden() && row->Segment()) row->Segment()->SetExpanded(true);
+        for (WContent* row : screen->Rows())
+            if (row->CueHits() && !row->CueHits()->Lines().isEmpty()) return true;
+        return false;
+    };
+    if (WaitFor([&] { return screen->Scroll()->isVisible() && found(); }, kLong))
+        Shot(QStringLiteral("search-captions"),
+             QStringLiteral("The course search finding words in what the lectures say: the "
+                            "cues under their rows, with their times"));
+    else
+        Missing(QStringLiteral("search-captions"), QStringLiteral("The course search in captions"),
+                QStringLiteral("nothing found"));
+    QTest::mouseClick(screen->CloseButton(), Qt::LeftButton);
+    WaitFor([&] { return screen->Scroll()->isVisible(); }, kLong);
+    for (WSegment* segment : screen->Segments())
+        segment->SetExpanded(false);
 }
 
 void Gallery::Exam() {

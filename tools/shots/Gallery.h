@@ -42,6 +42,8 @@ private:
 
     void Library();
     void Course(const QByteArray& lid, const QByteArray& cid);
+    // The course search finding words in what the lectures say.
+    void CaptionSearch();
     void Exam();
     void ExamPassed(const QByteArray& lid, const QByteArray& cid);
     // Opens the course unless it is open; false, and a note, when it never opens.
