@@ -738,6 +738,9 @@ void Gallery::Captions(const QByteArray& lid, const QByteArray& cid) {
                                                                      : QString());
     win_->Captions()->SetShown(true);
     course.Stop(PlaySession::Why::Stop);
+    // From the course picture, as after a stop: the reader of the text shown last would
+    // otherwise still lie over the video.
+    main->ShowCoursePicture();
     PlaySession& session = root_->Session();
     LCaption* line = main->Caption();
     // A demo course without captions has nothing to show here yet.
