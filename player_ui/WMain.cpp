@@ -153,6 +153,9 @@ void WMain::Started(const ShownItem& item, int width, int height) {
     foot_->SetMedia(item);
     load_->Hide();
     if (pictureWidget_) pictureWidget_->hide();
+    // A text read before this item, or an exam left, would lie over the play.
+    if (text_) text_->hide();
+    if (exam_) exam_->hide();
     // A sound item shows its own picture, or the course's; a video shows itself.
     if (item.audio && picture_)
         picture_->SetImage(item.picture.isEmpty() ? coursePicture_ : item.picture);

@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
-#include <utility>
 #include <limits>
+#include <utility>
 
 OpenCourse::OpenCourse(PlaySession* session, CourseServer* server, QObject* parent)
     : QObject(parent), session_(session), server_(server) {

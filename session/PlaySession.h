@@ -153,9 +153,9 @@ private:
     bool positionKnown_ = false; // the play has said where it is
     int second_ = 0;
     int spanStart_ = 0;
-    int savedTens_ = -1; // the last ten-second mark whose position was stored
-    int dropped_ = -1;   // the seek bar's last seek, dropped by the engine; -1 when taken
-    int seekOnStart_ = -1;// where the play jumps once started; -1 for nowhere
+    int savedTens_ = -1;   // the last ten-second mark whose position was stored
+    int dropped_ = -1;     // the seek bar's last seek, dropped by the engine; -1 when taken
+    int seekOnStart_ = -1; // where the play jumps once started; -1 for nowhere
     WatchedSpans spans_;
     RepeatLoop loop_;
     int nextStart_ = -1; // for the next Play

@@ -27,8 +27,8 @@
 #include "player_ui/WSlider.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
-#include "window/NotesView.h"
 #include "window/CaptionView.h"
+#include "window/NotesView.h"
 #include "window/SessionView.h"
 #include "window/WSide.h"
 

@@ -315,6 +315,10 @@ private Q_SLOTS:
                                           QUrl(it.fragment().charFormat().toImageFormat().name()))
                                 .value<QImage>();
         QCOMPARE(shown.size(), QSize(40, 20));
+        // A lesson chosen next plays in the reader's place.
+        root.Course().Select(RowIndex(Row(win, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(root.Session().Playing(), 20000);
+        QTRY_VERIFY(!reader->isVisible());
         root.Course().Stop(PlaySession::Why::Close);
     }
 
