@@ -11,6 +11,7 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
+#include <QVector>
 
 namespace {
 #ifdef Q_OS_WIN
@@ -54,6 +55,28 @@ QString Confine(const QString& given, const QString& folder, const QString& src)
 void DropBackgroundPictures(QTextDocument* doc) {
     const int property = QTextFormat::BackgroundImageUrl;
     QTextCursor cursor(doc);
+    // The stretches to change are gathered first: changing a fragment's format merges or
+    // splits fragments, which would pull the ground from under a fragment iterator.
+    struct Stretch {
+        int from;
+        int length;
+        QTextCharFormat format;
+    };
+    QVector<Stretch> stretches;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(property)) continue;
+            format.clearProperty(property);
+            stretches.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const Stretch& stretch : stretches) {
+        cursor.setPosition(stretch.from);
+        cursor.setPosition(stretch.from + stretch.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(stretch.format);
+    }
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         cursor.setPosition(block.position());
         QTextBlockFormat blockFormat = block.blockFormat();
@@ -65,15 +88,6 @@ void DropBackgroundPictures(QTextDocument* doc) {
         if (blockChar.hasProperty(property)) {
             blockChar.clearProperty(property);
             cursor.setBlockCharFormat(blockChar);
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            if (!format.hasProperty(property)) continue;
-            format.clearProperty(property);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
         }
     }
     QList<QTextFrame*> frames{doc->rootFrame()};
