@@ -18,6 +18,14 @@ echo "== Course search in what is said: 2 000 items of 100 cues (private X serve
 bash tests/run-with.sh --x -- "$BIN/caption_bench" | tee "$BUILD_DIR/bench-captions.txt"
 
 echo
+echo "== Captions: the CPU they add while a lesson plays at 1.0x (private X server, null sink) =="
+if [[ -x "$BIN/caption_cpu_bench" ]]; then
+    bash tests/run-with.sh --x --pulse -- "$BIN/caption_cpu_bench" | tee "$BUILD_DIR/bench-caption-cpu.txt"
+else
+    echo "caption_cpu_bench not built (configure with -DORV_BUILD_TESTS=ON)"
+fi
+
+echo
 echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
 bash bench/engine.sh "$BUILD_DIR"
 
