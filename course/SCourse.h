@@ -28,7 +28,6 @@ public:
     // count of items done.
     void SetProgress(int index, int permille, bool done);
 
-    // Filters the outline: text is already in lower case, empty shows everything.
     // Filters the outline: text is already in lower case, empty shows everything. Rows
     // also match by what their items say (SetCaptions), the cues found shown under them.
     void Search(const QString& text) override;

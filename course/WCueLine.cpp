@@ -1,10 +1,12 @@
 #include "course/WCueLine.h"
 
+#include "course/Outline.h"
 #include "course/WContent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <climits>
 
 WCueLine::WCueLine(qint64 start, const QString& text, QWidget* parent)
     : QWidget(parent), start_(start), full_(text), time_(new QLabel(this)),
@@ -29,13 +31,9 @@ WCueLine::WCueLine(qint64 start, const QString& text, QWidget* parent)
 }
 
 QString WCueLine::TimeText(qint64 ms) {
-    const qint64 seconds = qMax<qint64>(0, ms / 1000);
-    if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    // As the rows show durations, but a cue at the very start still has a time.
+    const int seconds = int(qBound<qint64>(0, ms / 1000, INT_MAX));
+    return seconds > 0 ? Outline::DurationText(seconds) : QStringLiteral("0:00");
 }
 
 void WCueLine::Elide() {

@@ -1,8 +1,8 @@
 #include "library/SNotes.h"
 
-#include "app/Config.h"
 #include "app/TitleMetrics.h"
 #include "course/CourseHtml.h"
+#include "course/WContent.h"
 #include "library/WNote.h"
 #include "player_ui/BButton.h"
 
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 SNotes::SNotes(QWidget* parent) : WPane(parent) {
     Title()->setText(tr("Notes"));
@@ -47,16 +46,13 @@ void SNotes::Load(const Outline& outline, const QList<Note>& notes) {
         name->setTextFormat(Qt::PlainText);
         name->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold"));
         // Course texts run in the interface's direction.
-        const Config* config = Config::Get();
-        const QChar mark(!config || config->ltr ? 0x200E : 0x200F);
-        name->setText(mark + TitleMetrics::Get().elidedText(item.name, Qt::ElideRight, 2300));
+        name->setText(WContent::DirectionMark() +
+                      TitleMetrics::Get().elidedText(item.name, Qt::ElideRight, 2300));
         name->setToolTip(CourseHtml::PlainTip(item.name));
         if (layout->count() > 0) layout->addSpacing(8);
         layout->addWidget(name);
-        QList<Note> list = found.value();
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Note& a, const Note& b) { return a.second < b.second; });
-        for (const Note& note : list) {
+        // In the order the store gives them: by time.
+        for (const Note& note : found.value()) {
             auto* row = new WNote(note, content);
             connect(row, &WNote::PlayAsked, this,
                     [this, index](const Note& n) { Q_EMIT PlayAsked(index, n.second); });

@@ -19,6 +19,7 @@ public:
     explicit SNotes(QWidget* parent = nullptr);
 
     // Replaces the list with notes of the course whose outline is given.
+    // notes: the course's, by item and time, as NoteStore::Course gives them.
     void Load(const Outline& outline, const QList<Note>& notes);
 
     BButton* ExportButton() const { return export_; }

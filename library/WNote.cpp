@@ -1,21 +1,12 @@
 #include "library/WNote.h"
 
-#include "app/Config.h"
+#include "course/WContent.h"
 #include "library/NotesMarkdown.h"
 #include "player_ui/BButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-
-namespace {
-// Before the learner's text: its paragraphs run in the interface's direction, whatever
-// script they start with.
-QString DirectionMark() {
-    const Config* config = Config::Get();
-    return QChar(!config || config->ltr ? 0x200E : 0x200F);
-}
-} // namespace
 
 WNote::WNote(const Note& note, QWidget* parent) : QWidget(parent), note_(note) {
     setCursor(Qt::PointingHandCursor);
@@ -38,7 +29,8 @@ WNote::WNote(const Note& note, QWidget* parent) : QWidget(parent), note_(note) {
         text_->setText(tr("Bookmark"));
         text_->setStyleSheet(QStringLiteral("font-size: 12px; font-style: italic; color: #999"));
     } else {
-        text_->setText(DirectionMark() + note.text);
+        // Its paragraphs run in the interface's direction, whatever script they start with.
+        text_->setText(WContent::DirectionMark() + note.text);
         text_->setStyleSheet(QStringLiteral("font-size: 12px"));
     }
     layout->addWidget(text_, 1);

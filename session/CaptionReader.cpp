@@ -4,5 +4,5 @@
 
 void CaptionReader::Take(quint64 generation, int item, const QString& lang, const QString& path) {
     const CaptionFile file = CaptionFile::Read(path);
-    Q_EMIT Read(generation, item, lang, file.Cues(), file.Ok());
+    Q_EMIT Read(generation, item, lang, file.Cues());
 }

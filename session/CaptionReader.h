@@ -16,5 +16,5 @@ public:
     Q_INVOKABLE void Take(quint64 generation, int item, const QString& lang, const QString& path);
 
 Q_SIGNALS:
-    void Read(quint64 generation, int item, const QString& lang, const QVector<Cue>& cues, bool ok);
+    void Read(quint64 generation, int item, const QString& lang, const QVector<Cue>& cues);
 };

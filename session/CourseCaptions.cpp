@@ -9,9 +9,7 @@ CourseCaptions::CourseCaptions(OpenCourse* course, QObject* parent)
     thread_.setObjectName(QStringLiteral("captions"));
     reader_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
-    connect(reader_, &CaptionReader::Read, this,
-            [this](quint64 generation, int item, const QString& lang, const QVector<Cue>& cues,
-                   bool) { Took(generation, item, lang, cues); });
+    connect(reader_, &CaptionReader::Read, this, &CourseCaptions::Took);
     connect(course_, &OpenCourse::Opened, this, &CourseCaptions::Opened);
     connect(course_, &OpenCourse::CaptionReady, this, &CourseCaptions::Ask);
     connect(course_, &OpenCourse::Left, this, [this] {

@@ -9,6 +9,7 @@
 #include "media/Decoder.h"
 #include "media/Downloader.h"
 #include "media/Errors.h"
+#include "media/PlayRequests.h"
 #include "session/CourseServer.h"
 
 #include <QDateTime>
@@ -45,11 +46,6 @@ int OpenCourse::IndexOf(const QByteArray& item) const {
 int OpenCourse::Share(int index) const {
     const Outline::Item* item = Item(index);
     return item ? CourseProgress::Share(*item) : 0;
-}
-
-bool OpenCourse::Done(int index) const {
-    const Outline::Item* item = Item(index);
-    return item && CourseProgress::Done(*item);
 }
 
 int OpenCourse::ResumeIndex() const {
@@ -241,12 +237,16 @@ void OpenCourse::PlayFrom(int index, qint64 ms) {
     const Outline::Item* item = Item(index);
     if (state_ != State::Open || !item || item->kind != Outline::kMedia) return;
     const int second = int(qBound<qint64>(0, ms / 1000, std::numeric_limits<int>::max()));
-    if (index != current_ || loose_ || !session_->HasMedia()) {
-        Select(index);
-        // Refused (an attempt runs, a burst of clicks, a closed item): nothing to jump in.
-        if (current_ != index || !session_->HasMedia()) return;
+    if (index == current_ && !loose_ && session_->HasMedia()) {
+        session_->JumpTo(second);
+        session_->SetPlaying(Playback::kResume);
+        return;
     }
-    session_->SeekOnStart(second);
+    session_->StartNextAt(second);
+    Select(index);
+    // A refused selection (an attempt runs, a burst of clicks, a closed item) plays
+    // nothing from there, and leaves nothing for the next play.
+    if (current_ != index) session_->StartNextAt(-1);
 }
 
 void OpenCourse::SetLooseFolder(const QString& folder) {

@@ -41,8 +41,8 @@ public:
     // Shows or plays an item. Ignored for the current item, while the engine has more than
     // one play to get through, and (with ExamBusy) while an attempt runs.
     void Select(int index);
-    // Plays a media item from ms (a cue's start): a jump when it is the current item,
-    // else the item is selected and jumps there once it has started.
+    // Plays a media item from ms (a cue's start, a note's second), precisely: the current
+    // item goes there and plays on; another is selected and starts there.
     void PlayFrom(int index, qint64 ms);
     // The folder of a lone cache file, played without a course row.
     void SetLooseFolder(const QString& folder);
@@ -80,9 +80,9 @@ public:
     bool IsPassed(int index) const;
     // Whether the item waits behind a prerequisite exam not yet passed.
     bool Closed(int index) const { return outline_.Closed(index); }
-    // How much of the item the learner has taken in, in permille, and whether it is done.
+    // How much of the item the learner has taken in, in permille (done from
+    // CourseProgress::kDone on).
     int Share(int index) const;
-    bool Done(int index) const;
     // Where Continue goes on in the open course: an index into the outline, -1 for none.
     int ResumeIndex() const;
     const QByteArray& Lid() const { return lid_; }

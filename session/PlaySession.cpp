@@ -19,7 +19,6 @@ PlaySession::PlaySession(Decoder* decoder, CourseServer* server, QObject* parent
         if (!Live() || id != media_.id) return;
         state_ = State::Playing;
         Q_EMIT Started(shown_, w, h);
-        if (seekOnStart_ >= 0) SeekOnStart(std::exchange(seekOnStart_, -1));
     });
     connect(decoder_, &Decoder::Loading, this, [this](double fraction, const QString& text) {
         if (Live()) Q_EMIT Loading(fraction, text);
@@ -42,14 +41,12 @@ void PlaySession::SetCourse(const QByteArray& lid, const QByteArray& cid) {
 bool PlaySession::Play(const MediaItem& media, const ShownItem& shown, bool resume) {
     if (decoder_->PendingPlays() > 1) return false;
     Stop(Why::Switch);
-    ClearLoop();
     startAt_ = std::exchange(nextStart_, -1);
     media_ = media;
     shown_ = shown;
     positionKnown_ = false;
     savedTens_ = -1;
     dropped_ = -1;
-    seekOnStart_ = -1;
     second_ = 0;
     spanStart_ = 0;
     state_ = State::Opening;
@@ -93,16 +90,6 @@ bool PlaySession::SetPlaying(int request) {
 
 void PlaySession::Seek(int second) {
     dropped_ = decoder_->Seek(second, Playback::kJump) ? -1 : second;
-}
-
-void PlaySession::SeekOnStart(int second) {
-    if (state_ == State::Opening) {
-        seekOnStart_ = second;
-        return;
-    }
-    if (state_ != State::Playing) return;
-    Seek(second);
-    if (!playing_) SetPlaying(Playback::kResume);
 }
 
 void PlaySession::FinishSeek(int second) {
@@ -171,7 +158,7 @@ bool PlaySession::Repeat(int second) {
 
 double PlaySession::SetRate(int position) {
     if (Config* config = Config::Get()) config->prate = position; // stored on close
-    const double rate = (position + 5) / 10.0;
+    const double rate = RateOf(position);
     decoder_->SetRate(rate);
     return rate;
 }

@@ -57,9 +57,6 @@ public:
     bool SetPlaying(int request);
     // The seek bar's jump to second.
     void Seek(int second);
-    // Jumps to second once the play handed to the engine last has started (at once when
-    // it has), and plays on from there.
-    void SeekOnStart(int second);
     // The seek bar was let go at second. The engine drops a seek that comes while another
     // is under way, as the bar's steps of a quick drag do; if the bar's last one was
     // dropped, it goes now in the place of the one under way, so the play ends up where
@@ -82,6 +79,8 @@ public:
     const RepeatLoop& Loop() const { return loop_; }
     // Rate control position 0-35 (0.5x-4.0x in tenths): the factor it sets.
     double SetRate(int position);
+    // The factor of a rate control position.
+    static double RateOf(int position) { return (position + 5) / 10.0; }
     // Volume 0-100.
     void SetVolume(int value);
     // Runs done once the engine holds no cache file any more (at once when it holds none).
@@ -153,9 +152,8 @@ private:
     bool positionKnown_ = false; // the play has said where it is
     int second_ = 0;
     int spanStart_ = 0;
-    int savedTens_ = -1;   // the last ten-second mark whose position was stored
-    int dropped_ = -1;     // the seek bar's last seek, dropped by the engine; -1 when taken
-    int seekOnStart_ = -1; // where the play jumps once started; -1 for nowhere
+    int savedTens_ = -1; // the last ten-second mark whose position was stored
+    int dropped_ = -1;   // the seek bar's last seek, dropped by the engine; -1 when taken
     WatchedSpans spans_;
     RepeatLoop loop_;
     int nextStart_ = -1; // for the next Play

@@ -1,6 +1,5 @@
 #include "window/CaptionView.h"
 
-#include "media/PlayRequests.h"
 #include "player_ui/LCaption.h"
 #include "player_ui/WCaption.h"
 #include "player_ui/WFoot.h"
@@ -15,9 +14,9 @@
 #include "window/Win.h"
 
 CaptionView::CaptionView(Win* win)
-    : QObject(win), win_(win), course_(win->Open()), session_(course_->Session()),
-      main_(win->Main()), side_(win->Side()), line_(main_->Caption()),
-      button_(main_->Foot()->Captions()), transcript_(side_->Transcript()) {
+    : QObject(win), course_(win->Open()), session_(course_->Session()), main_(win->Main()),
+      side_(win->Side()), line_(main_->Caption()), button_(main_->Foot()->Captions()),
+      transcript_(side_->Transcript()) {
     line_->SetTextSize(CaptionChoice::TextSize());
     button_->SetShown(CaptionChoice::Shown());
     button_->SetTextSize(CaptionChoice::TextSize());
@@ -27,7 +26,7 @@ CaptionView::CaptionView(Win* win)
     connect(session_, &PlaySession::Position, &clock_, &CaptionClock::Second);
     connect(session_, &PlaySession::PlayingChanged, &clock_, &CaptionClock::SetPlaying);
     connect(main_->Foot()->Rate()->Slider(), &QSlider::valueChanged, this,
-            [this](int position) { clock_.SetRate((position + 5) / 10.0); });
+            [this](int position) { clock_.SetRate(PlaySession::RateOf(position)); });
     connect(main_, &WMain::PictureShown, &clock_, &CaptionClock::Picture);
     connect(&clock_, &CaptionClock::Time, &track_, &CaptionTrack::SetTime);
     connect(&track_, &CaptionTrack::CueChanged, this, &CaptionView::ShowCue);
@@ -63,7 +62,7 @@ void CaptionView::Started(const ShownItem& item, int videoWidth, int videoHeight
     langs_ = Languages(item_);
     lang_ = CaptionChoice::Pick(langs_);
     clock_.Start(item.audio || videoWidth <= 0 || videoHeight <= 0);
-    clock_.SetRate((main_->Foot()->Rate()->Slider()->value() + 5) / 10.0);
+    clock_.SetRate(PlaySession::RateOf(main_->Foot()->Rate()->Slider()->value()));
     clock_.SetPlaying(session_->Playing());
     button_->SetLanguages(langs_, lang_);
     Read();
@@ -130,8 +129,5 @@ void CaptionView::ShowCue(int index) {
 void CaptionView::PlayFrom(int index) {
     const QVector<Cue>& cues = track_.Cues();
     if (index < 0 || index >= cues.size() || !session_->HasMedia()) return;
-    // The engine seeks to whole seconds: the second the cue begins in, so none of it is
-    // missed.
-    session_->Seek(int(cues[index].start / 1000));
-    if (!session_->Playing()) win_->Play(Playback::kResume);
+    course_->PlayFrom(item_, cues[index].start);
 }

@@ -43,7 +43,6 @@ private:
     void ShowCue(int index);
     void PlayFrom(int index);
 
-    Win* const win_;
     OpenCourse* const course_;
     PlaySession* const session_;
     WMain* const main_;

@@ -28,7 +28,8 @@ NotesView::NotesView(Win* win, SNotes* pane)
     connect(session_, &PlaySession::Started, this, &NotesView::ShowMarks);
     connect(session_, &PlaySession::LoopChanged, foot_->SeekBar(), &WSlider::SetLoop);
     connect(course_, &OpenCourse::Opened, this, &NotesView::Reload);
-    connect(pane_, &SNotes::PlayAsked, this, &NotesView::PlayFrom);
+    connect(pane_, &SNotes::PlayAsked, this,
+            [this](int index, int second) { course_->PlayFrom(index, qint64(second) * 1000); });
     connect(pane_, &SNotes::EditAsked, this, &NotesView::Edit);
     connect(pane_, &SNotes::DeleteAsked, this, &NotesView::Delete);
     connect(pane_, &SNotes::ExportAsked, this, &NotesView::ChooseExport);
@@ -158,16 +159,4 @@ void NotesView::ChooseExport() {
     dialog->AddButton(tr("Close"));
     dialog->SetMessage(tr("Not Saved %1.").arg(QDir::toNativeSeparators(path).toHtmlEscaped()),
                        true);
-}
-
-void NotesView::PlayFrom(int index, int second) {
-    if (index == course_->Current() && session_->HasMedia()) {
-        session_->JumpTo(second);
-        session_->SetPlaying(Playback::kResume);
-        return;
-    }
-    session_->StartNextAt(second);
-    course_->Select(index);
-    // A refused selection (an exam first, a burst of clicks) plays nothing from there.
-    if (course_->Current() != index) session_->StartNextAt(-1);
 }

@@ -46,7 +46,6 @@ private:
     void Edit(const Note& note);
     void Delete(const Note& note);
     void ChooseExport();
-    void PlayFrom(int index, int second);
 
     Win* const win_;
     OpenCourse* const course_;

@@ -8,6 +8,7 @@
 #include "course/WSegment.h"
 #include "downloads/DownloadQueue.h"
 #include "exam/MExam.h"
+#include "library/CourseProgress.h"
 #include "library/SCourses.h"
 #include "overlays/MError.h"
 #include "player_ui/WFoot.h"
@@ -121,9 +122,7 @@ void SessionView::WireCourse() {
         if (previous >= 0 && previous < rows.size()) rows[previous]->SetCurrent(false);
         if (index >= 0 && index < rows.size()) rows[index]->SetCurrent(true);
     });
-    connect(course_, &OpenCourse::Progressed, this, [this](int index) {
-        side_->Course()->SetProgress(index, course_->Share(index), course_->Done(index));
-    });
+    connect(course_, &OpenCourse::Progressed, this, &SessionView::ShowShare);
     connect(course_, &OpenCourse::Refused, this,
             [this](int type) { main_->ShowError(type, 0, QString()); });
     connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
@@ -144,10 +143,15 @@ void SessionView::WireCourse() {
 }
 
 void SessionView::ShowProgress() {
-    SCourse* screen = side_->Course();
     const int count = course_->Model().items.size();
     for (int i = 0; i < count; ++i)
-        screen->SetProgress(i, course_->Share(i), course_->Done(i));
+        ShowShare(i);
+}
+
+void SessionView::ShowShare(int index) {
+    // One read of the item's records: its share, and whether that counts as done.
+    const int share = course_->Share(index);
+    side_->Course()->SetProgress(index, share, share >= CourseProgress::kDone);
 }
 
 void SessionView::Dialog(const QString& message) {

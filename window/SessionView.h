@@ -25,6 +25,7 @@ private:
     void Dialog(const QString& message);
     // Every row's share and every segment's count of the open course.
     void ShowProgress();
+    void ShowShare(int index);
 
     Win* const win_;
     OpenCourse* const course_;

@@ -1,11 +1,11 @@
 #include "window/WCue.h"
 
 #include "BuildProfile.h"
+#include "course/WCueLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTime>
 
 WCue::WCue(int index, qint64 start, const QString& text, bool rightToLeft, QWidget* parent)
     : QWidget(parent), index_(index) {
@@ -15,7 +15,7 @@ WCue::WCue(int index, qint64 start, const QString& text, bool rightToLeft, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 6, 15, 6);
     row->setSpacing(10);
-    time_ = new QLabel(TimeText(start), this);
+    time_ = new QLabel(WCueLine::TimeText(start), this);
     time_->setObjectName(QStringLiteral("time"));
     time_->setContentsMargins(0, 2, 0, 0);
     // One width for every time, so that the texts line up.
@@ -35,11 +35,6 @@ WCue::WCue(int index, qint64 start, const QString& text, bool rightToLeft, QWidg
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text_->setText(mark + shown);
     row->addWidget(text_, 1);
-}
-
-QString WCue::TimeText(qint64 ms) {
-    const QTime time = QTime(0, 0).addMSecs(int(qMax<qint64>(ms, 0)));
-    return time.toString(ms >= 3600000 ? QStringLiteral("h:mm:ss") : QStringLiteral("m:ss"));
 }
 
 void WCue::SetCurrent(bool on) {

@@ -17,8 +17,6 @@ public:
     int Index() const { return index_; }
     QLabel* TimeLabel() const { return time_; }
     QLabel* TextLabel() const { return text_; }
-    // "m:ss", or "h:mm:ss" from an hour on.
-    static QString TimeText(qint64 ms);
 
 Q_SIGNALS:
     void Clicked(int index);

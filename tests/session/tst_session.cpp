@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/Database.h"
 #include "library/CourseLibrary.h"
+#include "library/CourseProgress.h"
 #include "library/ProgressStore.h"
 #include "library/WatchedStore.h"
 #include "media/Decoder.h"
@@ -227,7 +228,7 @@ private Q_SLOTS:
         course_->GoToExam();
         QCOMPARE(course_->Current(), 2);
 
-        QVERIFY(!course_->Done(2));
+        QVERIFY(course_->Share(2) < CourseProgress::kDone);
         QSignalSpy progressed(course_.get(), &OpenCourse::Progressed);
         course_->BeginAttempt(2);
         course_->Select(0);
@@ -242,7 +243,7 @@ private Q_SLOTS:
         // A passed exam counts as done, once.
         QCOMPARE(progressed.size(), 1);
         QCOMPARE(progressed.first().first().toInt(), 2);
-        QVERIFY(course_->Done(2));
+        QVERIFY(course_->Share(2) >= CourseProgress::kDone);
         QVERIFY(!course_->Closed(3));
         QCOMPARE(Uploads(), 2); // each attempt's report is queued until the server takes it
 
@@ -304,7 +305,7 @@ private Q_SLOTS:
             kept << QStringLiteral("%1-%2").arg(i.first).arg(i.second);
         QCOMPARE(kept.join(QLatin1Char(',')), stored);
         QCOMPARE(course_->Share(0), share);
-        QCOMPARE(course_->Done(0), share >= 900);
+        QCOMPARE(course_->Share(0) >= CourseProgress::kDone, share >= 900);
         QVERIFY(!progressed.isEmpty());
         for (const QList<QVariant>& signal : qAsConst(progressed))
             QCOMPARE(signal.first().toInt(), 0);

@@ -39,12 +39,14 @@ bool Write(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// "time text" of each line found under a row; empty when none are shown.
+// "time text" of each line found under a row, the time as the line shows it (without the
+// marks that keep it left to right); empty when none are shown.
 QStringList Lines(WContent* row) {
     QStringList out;
     if (!row || !row->CueHits() || row->CueHits()->isHidden()) return out;
     for (WCueLine* line : row->CueHits()->Lines())
-        out << WCueLine::TimeText(line->Start()) + QLatin1Char(' ') + line->TextLabel()->toolTip();
+        out << line->TimeLabel()->text().remove(QChar(0x2066)).remove(QChar(0x2069)) +
+                   QLatin1Char(' ') + line->TextLabel()->toolTip();
     return out;
 }
 } // namespace
