@@ -31,7 +31,10 @@ if ! cmake -S . -B "$dir" -G Ninja -DORV_ASAN=ON -DCMAKE_BUILD_TYPE=RelWithDebIn
     echo "asan: configure failed (see $dir/configure.log)"
     exit 1
 fi
-if ! cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1; then
+# The build runs instrumented tools of its own (the icon renderer): the same library
+# suppressions apply, or a cache Qt keeps for the life of the process stops the build.
+if ! LSAN_OPTIONS="suppressions=$root/tests/lsan.supp print_suppressions=0" \
+    cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1; then
     grep -E 'error|FAILED' "$dir/build.log" | head -n 30 || true
     echo "asan: build failed (see $dir/build.log)"
     exit 1
