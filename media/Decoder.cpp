@@ -4,6 +4,7 @@
 #include "media/MediaFetcher.h"
 #include "media/PlayRoutine.h"
 #include "media/Player.h"
+#include "media/TraceTimes.h"
 
 #include <QMutexLocker>
 
@@ -56,6 +57,7 @@ Decoder::~Decoder() {
 }
 
 int Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
+    TraceTimes::Mark("play asked");
     ++requests_.pendingPlays;
     int ticket;
     {
