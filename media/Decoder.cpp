@@ -56,6 +56,12 @@ Decoder::~Decoder() {
     }
 }
 
+void Decoder::WarmUp() {
+    PlayRoutine* routine = routine_.get();
+    QMetaObject::invokeMethod(
+        routine, [routine] { routine->WarmUp(); }, Qt::QueuedConnection);
+}
+
 int Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
     TraceTimes::Mark("play asked");
     ++requests_.pendingPlays;

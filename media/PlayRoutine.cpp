@@ -5,6 +5,7 @@
 #include "media/CacheFiles.h"
 #include "media/CacheName.h"
 #include "media/EX.h"
+#include "media/EngineWarmUp.h"
 #include "media/Errors.h"
 #include "media/MediaFetcher.h"
 #include "media/PictureBox.h"
@@ -93,6 +94,13 @@ bool PlayRoutine::Begin(int ticket) {
     requests_.inPlay = ticket;
     requests_.stopping = false;
     return true;
+}
+
+void PlayRoutine::WarmUp() {
+    EngineWarmUp::Run();
+    // Resampling the clip's source takes most of a first play's open otherwise.
+    clip_.Prepare(EngineWarmUp::kUsualSampleRate);
+    TraceTimes::Mark("audio clip prepared ahead");
 }
 
 void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const QDir& folder,
