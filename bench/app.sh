@@ -47,6 +47,7 @@ for line in open(sys.argv[1]):
     key, value = line.split()
     values.setdefault(key.rsplit(".", 1)[0], []).append(float(value))
 rows = [("start_to_list_ms", "process start to the courses list shown", 300),
+        ("start_to_main_ms", "  of it: process start to main (loading the libraries)", None),
         ("card_to_outline_ms", "click on the course card to its outline shown", 100),
         ("lesson_to_picture_ms", "click on a lesson (complete cache file) to its first picture", 150),
         ("next_to_picture_ms", "click on the next lesson while one plays to its first picture", 150)]
@@ -54,12 +55,13 @@ print(f"| figure (medians of {sys.argv[2]} runs) | ms | fastest-slowest | target
 print("|---|---|---|---|---|")
 for key, text, limit in rows:
     found = values.get(key, [])
+    target = f"< {limit}" if limit else ""
     if not found:
-        print(f"| {text} | n/a | | < {limit} | |")
+        print(f"| {text} | n/a | | {target} | |")
         continue
     m = statistics.median(found)
-    print(f"| {text} | {m:.1f} | {min(found):.1f}-{max(found):.1f} | < {limit} | "
-          f"{'met' if m < limit else 'MISSED'} |")
+    verdict = ("met" if m < limit else "MISSED") if limit else ""
+    print(f"| {text} | {m:.1f} | {min(found):.1f}-{max(found):.1f} | {target} | {verdict} |")
 PY
 echo
 echo "Where the time goes (the program's marks in the last run, ms since main):"

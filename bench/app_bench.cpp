@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
     const double t0 = qEnvironmentVariableIsSet("ORV_BENCH_T0")
                           ? qEnvironmentVariable("ORV_BENCH_T0").toDouble() / 1e6
                           : NowMs();
+    // Loading the program's libraries and the C++ start-up come before this line.
+    std::printf("= start_to_main_ms %.1f\n", NowMs() - t0);
     return Start::Run(argc, argv, [t0] {
         auto root = std::make_unique<Root>();
         new Driver(*root, t0);

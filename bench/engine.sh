@@ -143,7 +143,10 @@ for i in $(seq 1 "$repeats"); do
 done
 
 echo "-- first picture: mpv --frames=1, ours; with OpenGL: mpv --vo=gpu, ours --gpu" >&2
-MPV_GPU=(mpv --no-config --hwdec=no --vo=gpu --geometry=1280x720 --ao=pulse --really-quiet)
+# mpv takes Mesa's llvmpipe for a software renderer and refuses it unless told to go on,
+# as the OpenGL surface of ours goes on with it.
+MPV_GPU=(mpv --no-config --hwdec=no --vo=gpu --gpu-api=opengl --gpu-sw=yes --geometry=1280x720
+    --ao=pulse --really-quiet)
 for i in $(seq 1 $((repeats + 2))); do
     put "mpv_first.$i" "$(wall_ms "${MPV[@]}" --frames=1 "$MP4")"
     put "ours_first.$i" "$(wall_ms "${OURS[@]}" --first "$VELQ")"

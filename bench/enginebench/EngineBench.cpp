@@ -139,6 +139,8 @@ bool EngineBench::Load() {
     config_->vquality = 1;
     config_->pcont = false;
     decoder_ = std::make_unique<Decoder>();
+    // As the program's start-up does, while the window is made.
+    decoder_->WarmUp();
     decoder_->SetCourse(QFileInfo(options_.path).absolutePath(), QString());
     decoder_->SetViewSize(options_.width, options_.height);
     view_ = std::make_unique<BenchView>(*decoder_, timeBase_, options_.gpu);
