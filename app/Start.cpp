@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/Database.h"
 #include "app/WDialog.h"
+#include "media/TraceTimes.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,9 +18,12 @@
 #include <QWidget>
 
 int Start::Run(int argc, char** argv, const ProgramFactory& makeProgram) {
+    TraceTimes::Mark("main");
     PrepareProcess();
     QApplication app(argc, argv);
+    TraceTimes::Mark("application made");
     SetupApplication(app);
+    TraceTimes::Mark("fonts and style sheet set");
 
     if (!Database::Open()) return DatabaseFailure();
 
@@ -28,8 +32,10 @@ int Start::Run(int argc, char** argv, const ProgramFactory& makeProgram) {
     SetLanguage(config);
     QTranslator translator;
     InstallTranslation(translator, config);
+    TraceTimes::Mark("database, configuration and translation ready");
 
     std::unique_ptr<QObject> program = makeProgram();
+    TraceTimes::Mark("program made");
     const int result = app.exec();
     // The program's objects go first, then the translator and the application object.
     program.reset();

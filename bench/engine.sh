@@ -2,9 +2,11 @@
 # The engine side by side with its anchors, on the same content, in one run:
 #   ours      enginebench: the real Decoder, Player and software surface (bench/enginebench)
 #   ffmpeg    -threads 1 decode alone (the decoder's own limit), and with the software
-#             surface's own work (scale to 1280x720 bicubic, convert to RGB32), single-threaded
+#             surface's own work (scale to 1280x720 bicubic, convert to RGB32), single-threaded;
+#             and the same work on as many threads as ours (decoder and sliced scaler, as
+#             enginebench --threads reports them), the fair anchor
 #   mpv       --vo=x11 at 1280x720 with --ao=pulse at speeds 1, 2 and 4; --frames=1 for the
-#             time to the first picture
+#             time to the first picture; --vo=gpu --frames=1 beside our OpenGL surface
 # Everything plays under one private X server and one private sound server (null sink).
 # Writes $BUILD/bench-engine/results.txt (one "name value" a line), the profiles, and the
 # table $BUILD/bench-results.md, which it also prints.
@@ -94,8 +96,11 @@ fi
 echo "-- anchors: ffmpeg, single-threaded" >&2
 FF=(ffmpeg -nostdin -v error -threads 1)
 SCALE="scale=1280:720:flags=bicubic,format=rgb32"
-SLICES="$(nproc)"
-((SLICES > 4)) && SLICES=4
+# The threads our video path works on: its decoder's and its scaler's slices.
+THREADS_OUT="$("$BIN/enginebench" --threads)"
+DECODER_THREADS="$(awk '$2 == "decoder_threads" { print $3 }' <<<"$THREADS_OUT")"
+SLICES="$(awk '$2 == "slice_threads" { print $3 }' <<<"$THREADS_OUT")"
+put decoder_threads "$DECODER_THREADS"
 put slice_threads "$SLICES"
 OVERLAY="color=c=black@0:s=2x2,format=yuva420p[o];[0:v][o]overlay=x=0:y=0:eval=init:shortest=1"
 for i in $(seq 1 "$repeats"); do
@@ -112,6 +117,10 @@ for i in $(seq 1 "$repeats"); do
     # ours is presentation.
     timed "ffmpeg_graph.$i" "${FF[@]}" "${nogather[@]}" -i "$MP4" -an -filter_threads "$SLICES" \
         -vf "$SCALE" -f null -
+    # The fair anchor: the decoder on our decoder's threads, the graph and its scaler (the
+    # scale filter hands the graph's thread count to the scaler) on our slice threads.
+    timed "ffmpeg_same_threads.$i" ffmpeg -nostdin -v error -threads "$DECODER_THREADS" \
+        "${nogather[@]}" -i "$MP4" -an -filter_threads "$SLICES" -vf "$SCALE" -f null -
     # What two choices of our video graph cost, measured on ffmpeg itself: the scaler
     # sliced over 4 threads, and a transparent 2x2 overlay laid over every picture.
     timed "ffmpeg_scale4.$i" "${FF[@]}" -i "$MP4" -an -filter_threads 4 -vf "$SCALE" -f null -
@@ -133,11 +142,19 @@ for i in $(seq 1 "$repeats"); do
     done
 done
 
-echo "-- first picture: mpv --frames=1, ours" >&2
+echo "-- first picture: mpv --frames=1, ours; with OpenGL: mpv --vo=gpu, ours --gpu" >&2
+# mpv takes Mesa's llvmpipe for a software renderer and refuses it unless told to go on,
+# as the OpenGL surface of ours goes on with it.
+MPV_GPU=(mpv --no-config --hwdec=no --vo=gpu --gpu-api=opengl --gpu-sw=yes --geometry=1280x720
+    --ao=pulse --really-quiet)
 for i in $(seq 1 $((repeats + 2))); do
     put "mpv_first.$i" "$(wall_ms "${MPV[@]}" --frames=1 "$MP4")"
     put "ours_first.$i" "$(wall_ms "${OURS[@]}" --first "$VELQ")"
     put "ours_first_gl.$i" "$(wall_ms "${OURS[@]}" --with-gl --first "$VELQ")"
+    # The OpenGL surface, as the app plays with vgpu on, beside mpv's OpenGL output, both
+    # on the private X server's OpenGL (Mesa).
+    put "mpv_first_gpu.$i" "$(wall_ms "${MPV_GPU[@]}" --frames=1 "$MP4")"
+    put "ours_first_gpu.$i" "$(wall_ms "${OURS[@]}" --gpu --first "$VELQ")"
     # The floor under both: our process loading its libraries, starting Qt on the display
     # and ending, with nothing played; mpv printing its version.
     put "ours_floor.$i" "$(wall_ms "$BIN/enginebench" --scaler-path)"
@@ -147,6 +164,8 @@ done
 put_figures "$WORK/first.out" "ours_first.in."
 "${OURS[@]}" --with-gl --first "$VELQ" >"$WORK/first_gl.out" 2>"$WORK/first_gl.err" || true
 put_figures "$WORK/first_gl.out" "ours_first_gl.in."
+"${OURS[@]}" --gpu --first "$VELQ" >"$WORK/first_gpu.out" 2>"$WORK/first_gpu.err" || true
+put_figures "$WORK/first_gpu.out" "ours_first_gpu.in."
 
 echo "-- ours: index, open and step seeks (1080p and 720p)" >&2
 for item in 1080:"$VELQ" 720:"$VELQ720"; do

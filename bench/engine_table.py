@@ -71,6 +71,15 @@ def main():
 
     rows = []  # figure, ours, anchor name, anchor value, ratio, target, verdict
 
+    def spread(ours_prefix, anchor_prefix):
+        """A row with the fastest and slowest of both sides' repeats."""
+        def span(prefix):
+            found = [v for k, v in r.items()
+                     if k.startswith(prefix + ".") and k[len(prefix) + 1:].isdigit()]
+            return f"{fmt(min(found))}-{fmt(max(found))}" if found else "n/a"
+        rows.append(("  spread (fastest-slowest), ms", span(ours_prefix), "",
+                     span(anchor_prefix), "", "", ""))
+
     def row(figure, ours, anchor="", anchor_value=None, target=None, limit=None, unit=""):
         ratio = ours / anchor_value if ours is not None and anchor_value else None
         verdict = ""
@@ -88,8 +97,11 @@ def main():
     ours1 = per_media("ours.r1.cpu")
     row("CPU s / media s, 1.0x", ours1, "mpv 1.0x", per_media("mpv.r1.cpu"),
         "<= 0.85 x mpv (aim 0.75)", 0.85)
-    row("CPU s / media s, 1.0x", ours1, "ffmpeg decode+scale+rgb32, 1 thread", scl,
-        "<= 1.15 x ffmpeg", 1.15)
+    dthreads = int(r.get("decoder_threads", 1))
+    row("CPU s / media s, 1.0x", ours1,
+        f"ffmpeg decode+scale+rgb32 on our threads (decoder {dthreads}, scaler {slices})",
+        anchor("ffmpeg_same_threads"), "<= 1.10 x ffmpeg", 1.10)
+    row("CPU s / media s, 1.0x", ours1, "ffmpeg decode+scale+rgb32, 1 thread", scl)
     row("CPU s / media s, 1.0x", ours1, "ffmpeg decode only, 1 thread (limit)", dec)
     for rate in (2, 4):
         target, limit = ("<= 0.5 x mpv", 0.5) if rate == 4 else (None, None)
@@ -151,16 +163,24 @@ def main():
     first_ours = median_of(r, "ours_first")
     first_mpv = median_of(r, "mpv_first")
     row("process start to first picture, ms", first_ours, "mpv --frames=1", first_mpv,
-        "<= 0.5 x mpv", 0.5)
+        "<= 0.4 x mpv", 0.4)
+    spread("ours_first", "mpv_first")
     row("  of it: process start to window shown, ms", r.get("ours_first.in.first_window_ms"))
     row("  of it: play to Started, ms", r.get("ours_first.in.first_started_ms"))
     row("  of it: play to first painted picture, ms", r.get("ours_first.in.first_from_play_ms"))
-    row("  the same with OpenGL loaded, as the app's window does, ms",
-        median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv, "<= 0.4 x mpv", 0.4)
+    row("  the same with OpenGL loaded, software surface, ms",
+        median_of(r, "ours_first_gl"), "mpv --frames=1", first_mpv)
     row("    of it: process start to window shown (OpenGL loads here), ms",
         r.get("ours_first_gl.in.first_window_ms"))
     row("    of it: play to first painted picture, ms",
         r.get("ours_first_gl.in.first_from_play_ms"))
+    row("process start to first picture, OpenGL surface (vgpu), ms",
+        median_of(r, "ours_first_gpu"), "mpv --vo=gpu --frames=1", median_of(r, "mpv_first_gpu"),
+        "<= 0.5 x mpv", 0.5)
+    spread("ours_first_gpu", "mpv_first_gpu")
+    row("  of it: process start to window shown, ms", r.get("ours_first_gpu.in.first_window_ms"))
+    row("  of it: play to first painted picture, ms",
+        r.get("ours_first_gpu.in.first_from_play_ms"))
     row("  floor: our process starting Qt on the display and ending, nothing played, ms",
         median_of(r, "ours_floor"), "mpv --version", median_of(r, "mpv_floor"))
     for tag in ("1080", "720"):

@@ -26,6 +26,10 @@ else
 fi
 
 echo
+echo "== The program's own speed on the demo course (private X server, null sink, medians of 5) =="
+bash bench/app.sh "$BUILD_DIR" 5
+
+echo
 echo "== Media engine beside ffmpeg and mpv (table also in $BUILD_DIR/bench-results.md) =="
 bash bench/engine.sh "$BUILD_DIR"
 

@@ -4,6 +4,7 @@
 #include "media/MediaFetcher.h"
 #include "media/PlayRoutine.h"
 #include "media/Player.h"
+#include "media/TraceTimes.h"
 
 #include <QMutexLocker>
 
@@ -55,7 +56,14 @@ Decoder::~Decoder() {
     }
 }
 
+void Decoder::WarmUp() {
+    PlayRoutine* routine = routine_.get();
+    QMetaObject::invokeMethod(
+        routine, [routine] { routine->WarmUp(); }, Qt::QueuedConnection);
+}
+
 int Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
+    TraceTimes::Mark("play asked");
     ++requests_.pendingPlays;
     int ticket;
     {

@@ -32,6 +32,9 @@ public:
     // fetcher: fills the cache files while they play; the streaming Downloader, on a
     // thread of its own, when null.
     explicit Decoder(std::unique_ptr<MediaFetcher> fetcher = nullptr, QObject* parent = nullptr);
+    // Loads on the Decoder thread what the first play would load on its path
+    // (EngineWarmUp); a play asked meanwhile runs after it. The program's start-up calls it.
+    void WarmUp();
     ~Decoder() override;
 
     // Queues the play of item with the settings read for it. Returns the play's ticket,

@@ -1,6 +1,7 @@
 #include "media/MVideo.h"
 
 #include "media/PictureBox.h"
+#include "media/TraceTimes.h"
 
 #include <QRect>
 #include <QWidget>
@@ -50,6 +51,7 @@ void MVideo::ShowVideo(int width, int height) {
 }
 
 void MVideo::SetFrame(AVFrame* frame) {
+    if (!frame_ && frame) TraceTimes::Mark("surface takes its first picture");
     av_frame_free(&frame_);
     frame_ = frame ? Drawable(frame) : nullptr;
     widget_->update();

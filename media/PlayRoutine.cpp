@@ -5,11 +5,13 @@
 #include "media/CacheFiles.h"
 #include "media/CacheName.h"
 #include "media/EX.h"
+#include "media/EngineWarmUp.h"
 #include "media/Errors.h"
 #include "media/MediaFetcher.h"
 #include "media/PictureBox.h"
 #include "media/PlayRequests.h"
 #include "media/Player.h"
+#include "media/TraceTimes.h"
 #include "media/Velq.h"
 #include "media/VideoOverlay.h"
 #include "media/VideoPath.h"
@@ -94,6 +96,13 @@ bool PlayRoutine::Begin(int ticket) {
     return true;
 }
 
+void PlayRoutine::WarmUp() {
+    EngineWarmUp::Run();
+    // Resampling the clip's source takes most of a first play's open otherwise.
+    clip_.Prepare(EngineWarmUp::kUsualSampleRate);
+    TraceTimes::Mark("audio clip prepared ahead");
+}
+
 void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const QDir& folder,
                       std::shared_ptr<const VideoOverlay> overlay, int ticket) {
     if (!Begin(ticket)) {
@@ -110,6 +119,7 @@ void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const
     lastSecond_ = -1;
     indexCursor_ = 0;
     requests_.downloaded = -1;
+    TraceTimes::Mark("play routine begins");
     Q_EMIT Began(ticket);
     Q_EMIT Playing(Playback::kNewPlay, false);
     try {
@@ -164,7 +174,9 @@ void PlayRoutine::Open(const MediaItem& item, std::shared_ptr<const VideoOverlay
     const ByteSource::Header header = ByteSource::ReadHeader(file_, fetcher_.FileLock());
     ThrowIfStopping();
 
+    TraceTimes::Mark("file open, header read");
     OpenContainer(size, header.length);
+    TraceTimes::Mark("container open");
     SetupStreams(std::move(overlay));
     ThrowIfStopping();
     requests_.opened = true;
@@ -203,6 +215,7 @@ void PlayRoutine::SetupStreams(std::shared_ptr<const VideoOverlay> overlay) {
             settings.viewHeight = requests_.viewHeight;
             if (!video_) video_ = std::make_unique<VideoPath>(player_);
             video_->Setup(*stream, overlay, settings);
+            TraceTimes::Mark("video path set up");
             player_.SetPictureRate(av_q2d(stream->avg_frame_rate));
             continue;
         }
@@ -216,6 +229,7 @@ void PlayRoutine::SetupStreams(std::shared_ptr<const VideoOverlay> overlay) {
         requests_.rateChanged = false;
         requests_.volumeChanged = false;
         audio_->Setup(*stream, requests_.rate, Volume(), settings);
+        TraceTimes::Mark("audio path set up");
     }
 }
 

@@ -36,6 +36,9 @@ public:
 
     // Decoder thread: one whole play, from the claim of its file to its Closed. folder: the
     // course's storage folder; ticket: the play's number among those queued.
+    // Before any play: EngineWarmUp, and the clip's samples made at the rate course audio
+    // is made at (a play at another rate makes them again, as without this).
+    void WarmUp();
     void Run(const MediaItem& item, const PlaySettings& settings, const QDir& folder,
              std::shared_ptr<const VideoOverlay> overlay, int ticket);
     // Where the fetcher's reports arrive, queued, on the Decoder thread. The routine is

@@ -2,6 +2,7 @@
 
 #include "media/Errors.h"
 #include "media/PictureBox.h"
+#include "media/TraceTimes.h"
 
 #include <QAudioOutput>
 #include <QDeadlineTimer>
@@ -195,10 +196,12 @@ void Player::run() {
 
 bool Player::OpenOutput() {
     frameBytes_ = format_.bytesPerFrame();
+    TraceTimes::Mark("sound device opening");
     out_ = std::make_unique<QAudioOutput>(device_, format_);
     // A short device buffer lets a pause, seek or stop be heard at once.
     out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10);
     sink_ = out_->start();
+    TraceTimes::Mark("sound device started");
     if (!sink_ || Failing(*out_)) {
         const int error = sink_ ? Error(*out_) : int(QAudio::OpenError);
         out_.reset();

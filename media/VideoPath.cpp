@@ -74,7 +74,7 @@ void VideoPath::Build(const AVStream& stream, std::shared_ptr<const VideoOverlay
     if (!decoder_) Fail(Err::kVideoDecoderAlloc);
     int r = avcodec_parameters_to_context(decoder_, stream.codecpar);
     if (r < 0) Fail(Err::kVideoDecoderParams, r);
-    decoder_->thread_count = 1;
+    decoder_->thread_count = kDecoderThreads;
     decoder_->thread_type = FF_THREAD_FRAME;
     if ((r = avcodec_open2(decoder_, codec, nullptr)) < 0) Fail(Err::kVideoDecoderOpen, r);
     skipper_.Setup(*stream.codecpar, stream.start_time, stream.duration, timeBase_);

@@ -24,6 +24,9 @@ public:
         int viewHeight = 0; // target size of the software path, device pixels
     };
 
+    // The video decoder decodes on the Decoder thread itself, with no workers of its own.
+    static constexpr int kDecoderThreads = 1;
+
     explicit VideoPath(Player& player);
     ~VideoPath();
     VideoPath(const VideoPath&) = delete;

@@ -28,6 +28,8 @@ Root::Root(std::unique_ptr<MediaFetcher> fetcher) {
     net_->setAutoDeleteReplies(true);
     server_ = std::make_unique<CourseServer>(net_.get());
     decoder_ = std::make_unique<Decoder>(std::move(fetcher));
+    // While the window is built and the learner chooses, not on the first play's path.
+    decoder_->WarmUp();
     session_ = std::make_unique<PlaySession>(decoder_.get(), server_.get());
     course_ = std::make_unique<OpenCourse>(session_.get(), server_.get());
     queue_ = std::make_unique<DownloadQueue>();

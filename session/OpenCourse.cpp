@@ -10,6 +10,7 @@
 #include "media/Downloader.h"
 #include "media/Errors.h"
 #include "media/PlayRequests.h"
+#include "media/TraceTimes.h"
 #include "session/CourseServer.h"
 
 #include <QDateTime>
@@ -83,6 +84,7 @@ ShownItem OpenCourse::Shown(const Outline::Item& item) {
 void OpenCourse::Open(const QByteArray& lid, const QByteArray& cid) {
     if (state_ != State::Idle) return; // one at a time; an open course is left first
     state_ = State::Opening;
+    TraceTimes::Mark("course open asked");
     lid_ = lid;
     cid_ = cid;
     Q_EMIT Opening();
@@ -106,6 +108,7 @@ void OpenCourse::Open(const QByteArray& lid, const QByteArray& cid) {
                      [this, path, lid, cid](const CourseServer::Refreshed& reply) {
                          // An answer for an opening that was given up meanwhile.
                          if (state_ != State::Opening || lid != lid_ || cid != cid_) return;
+                         TraceTimes::Mark("course refresh answered");
                          Refreshed(reply.status, reply.info, reply.data, reply.digest, path);
                      });
 }

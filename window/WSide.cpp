@@ -6,6 +6,7 @@
 #include "downloads/SDownloads.h"
 #include "library/SCourses.h"
 #include "library/SNotes.h"
+#include "media/TraceTimes.h"
 #include "player_ui/BButton.h"
 #include "settings/SSettings.h"
 #include "window/STranscript.h"
@@ -88,6 +89,7 @@ void WSide::ShowCourse(const QString& folder, const QJsonObject& info, const Out
     downloads_->hide();
     transcript_->hide();
     course_->Load(folder, info, outline);
+    TraceTimes::Mark("outline built");
 }
 
 void WSide::ShowCourses() {

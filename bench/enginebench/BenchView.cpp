@@ -2,6 +2,7 @@
 
 #include "media/Decoder.h"
 #include "media/MVideoC.h"
+#include "media/MVideoG.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -10,15 +11,16 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-BenchView::BenchView(Decoder& decoder, double videoTimeBase, QWidget* parent)
-    : QWidget(parent), pictures_(decoder.Pictures()), surface_(new MVideoC(this)),
+BenchView::BenchView(Decoder& decoder, double videoTimeBase, bool gpu, QWidget* parent)
+    : QWidget(parent), pictures_(decoder.Pictures()),
+      surface_(gpu ? static_cast<MVideo*>(new MVideoG(this)) : new MVideoC(this)),
       timeBase_(videoTimeBase) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
     surface_->ShowVideo(0, 0);
-    surface_->installEventFilter(this);
+    surface_->Widget()->installEventFilter(this);
     connect(&decoder, &Decoder::Started, this, [this](const QByteArray&, int w, int h) {
         startedAt_ = Clock::now();
         surface_->ShowVideo(w, h);
@@ -52,11 +54,11 @@ void BenchView::resizeEvent(QResizeEvent*) {
 }
 
 bool BenchView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != surface_ || event->type() != QEvent::Paint || inPaint_) return false;
+    if (watched != surface_->Widget() || event->type() != QEvent::Paint || inPaint_) return false;
     // Paint here rather than let the event go on, so that the picture counts as painted
     // only once the surface has drawn it.
     inPaint_ = true;
-    static_cast<QObject*>(surface_)->event(event);
+    static_cast<QObject*>(surface_->Widget())->event(event);
     inPaint_ = false;
     if (delivered_ != paintedSeq_ && surface_->Frame()) {
         paintedSeq_ = delivered_;

@@ -3,13 +3,13 @@
 #include <chrono>
 
 class Decoder;
-class MVideoC;
+class MVideo;
 class PictureBox;
 
-// The window the benchmark plays into: the software surface filling a view of a fixed
-// size, as the video area would hold it. It counts the pictures the Decoder hands over and
-// the pictures the surface really painted, and remembers when and at which media time the
-// last one was painted. Interface thread only.
+// The window the benchmark plays into: the software surface (or, with gpu, the OpenGL
+// surface) filling a view of a fixed size, as the video area would hold it. It counts the pictures
+// the Decoder hands over and the pictures the surface really painted, and remembers when and at
+// which media time the last one was painted. Interface thread only.
 class BenchView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BenchView)
@@ -17,8 +17,9 @@ class BenchView final : public QWidget {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // videoTimeBase: seconds per tick of the video stream's timestamps.
-    BenchView(Decoder& decoder, double videoTimeBase, QWidget* parent = nullptr);
+    // videoTimeBase: seconds per tick of the video stream's timestamps. gpu: the OpenGL
+    // surface, as the video area makes it when vgpu is on.
+    BenchView(Decoder& decoder, double videoTimeBase, bool gpu = false, QWidget* parent = nullptr);
     ~BenchView() override;
 
     // Forgets the counts and the last picture (before a new play).
@@ -44,7 +45,7 @@ private:
 
     PictureBox& pictures_;
     quint64 seen_ = 0; // number of the last picture taken from pictures_
-    MVideoC* surface_;
+    MVideo* surface_;
     double timeBase_;
     bool inPaint_ = false;
     Clock::time_point startedAt_;

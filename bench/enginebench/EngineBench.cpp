@@ -135,13 +135,15 @@ bool EngineBench::Load() {
     // No database: the settings the engine reads are fixed here for the run. The software
     // surface with the default scaler, every item from its start.
     config_ = std::make_unique<Config>();
-    config_->vgpu = false;
+    config_->vgpu = options_.gpu;
     config_->vquality = 1;
     config_->pcont = false;
     decoder_ = std::make_unique<Decoder>();
+    // As the program's start-up does, while the window is made.
+    decoder_->WarmUp();
     decoder_->SetCourse(QFileInfo(options_.path).absolutePath(), QString());
     decoder_->SetViewSize(options_.width, options_.height);
-    view_ = std::make_unique<BenchView>(*decoder_, timeBase_);
+    view_ = std::make_unique<BenchView>(*decoder_, timeBase_, options_.gpu);
     view_->setWindowTitle(QStringLiteral("enginebench"));
     view_->resize(options_.width, options_.height);
     view_->show();

@@ -24,6 +24,7 @@ public:
         int seeks = 20;    // step seeks
         double rate = 1.0; // rate of a measured play
         QString pulseLog;  // the sound server's debug log, for its underrun reports
+        bool gpu = false;  // the OpenGL surface (vgpu on) instead of the software one
     };
 
     explicit EngineBench(const Options& options);

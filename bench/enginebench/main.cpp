@@ -10,18 +10,22 @@
 //       underruns, errors, pictures painted against due
 //   enginebench --scaler-path
 //       the scaler code path the engine chooses on this machine (gathers or not)
-//   enginebench [--size WxH] [--with-gl] --first FILE.velq
+//   enginebench [--size WxH] [--with-gl | --gpu] --first FILE.velq
 //       from process start to the first painted picture, then ends
+//   enginebench --threads
+//       the threads our video path decodes and scales on, for the ffmpeg anchor
 //
 // The software surface draws without OpenGL, as mpv's x11 output does, so the window
-// system's OpenGL integration stays unloaded unless --with-gl asks for it (the app's
-// window loads it, for the OpenGL surface).
+// system's OpenGL integration stays unloaded unless --with-gl asks for it. --gpu plays
+// into the OpenGL surface, as the app's video area does with vgpu on (it loads OpenGL).
 //
 // The file's name must be the item's 24 hexadecimal digits (and ".velq"). Needs a display
 // and a sound server; bench/engine.sh runs it with private ones. With ENGINEBENCH_TRACE
 // set, --figures prints each step seek on stderr.
 #include "EngineBench.h"
 #include "media/ScalerPath.h"
+#include "media/VideoGraph.h"
+#include "media/VideoPath.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,7 +38,8 @@ int main(int argc, char** argv) {
     // Before the application object: the platform plug-in reads it when it starts.
     bool withGl = false;
     for (int i = 1; i < argc; ++i)
-        withGl = withGl || std::strcmp(argv[i], "--with-gl") == 0;
+        withGl =
+            withGl || std::strcmp(argv[i], "--with-gl") == 0 || std::strcmp(argv[i], "--gpu") == 0;
     if (!withGl && !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
@@ -48,7 +53,9 @@ int main(int argc, char** argv) {
         {"play", "One play at this rate.", "rate"},
         {"first", "Time to the first picture, then end."},
         {"with-gl", "Load the window system's OpenGL integration, as the app does."},
+        {"gpu", "Play into the OpenGL surface (vgpu on)."},
         {"scaler-path", "Print the scaler path the engine chooses here, then end."},
+        {"threads", "Print the threads the video path decodes and scales on, then end."},
         {"runs", "Measured opens.", "n", "10"},
         {"seeks", "Step seeks.", "n", "20"},
         {"soak", "A long play at 4x with seeks, rate changes and pauses.", "minutes"},
@@ -59,6 +66,11 @@ int main(int argc, char** argv) {
     if (parser.isSet("scaler-path")) {
         ScalerPath::Choose();
         std::printf("= scaler_avoids_gathers %d\n", ScalerPath::AvoidsGathers() ? 1 : 0);
+        return 0;
+    }
+    if (parser.isSet("threads")) {
+        std::printf("= decoder_threads %d\n", VideoPath::kDecoderThreads);
+        std::printf("= slice_threads %d\n", VideoGraph::SliceThreads());
         return 0;
     }
     const int modes = int(parser.isSet("figures")) + int(parser.isSet("play")) +
@@ -74,6 +86,7 @@ int main(int argc, char** argv) {
     options.seeks = parser.value("seeks").toInt();
     options.rate = parser.isSet("play") ? parser.value("play").toDouble() : 1.0;
     options.pulseLog = parser.value("pulse-log");
+    options.gpu = parser.isSet("gpu");
     if (options.width <= 0 || options.height <= 0 || options.rate < 0.5 || options.rate > 4) {
         std::fprintf(stderr, "enginebench: bad size or rate\n");
         return 2;
