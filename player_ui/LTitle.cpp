@@ -18,7 +18,7 @@ QSize LTitle::minimumSizeHint() const {
 }
 
 QString LTitle::Shown() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
 }
 
 bool LTitle::Elided() const {
@@ -38,10 +38,17 @@ bool LTitle::event(QEvent* event) {
 
 void LTitle::paintEvent(QPaintEvent* event) {
     if (!Elided()) return QLabel::paintEvent(event);
-    // As the label draws its text, with the end cut to "…".
+    // As the label draws a plain text, in the direction of its script, with the end cut
+    // to "…".
+    const QString shown = Shown();
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags =
+        int(QStyle::visualAlignment(direction, alignment())) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     QPainter painter(this);
     drawFrame(&painter);
-    style()->drawItemText(&painter, contentsRect(),
-                          QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), Shown(), foregroundRole());
+    const int m = margin();
+    style()->drawItemText(&painter, contentsRect().adjusted(m, m, -m, -m), flags, palette(),
+                          isEnabled(), shown, foregroundRole());
 }

@@ -17,7 +17,7 @@ for scale in 1 2; do
     for language in English Farsi; do
         dir="$OUT/$scale"
         mkdir -p "$dir"
-        if ! QT_SCALE_FACTOR=$scale ORV_SHOTS_MAIN=1 ORV_X_SCREEN=3840x2160x24 \
+        if ! QT_SCALE_FACTOR=$scale ORV_SHOTS_MAIN=1 \
             bash tests/run-with.sh "${services[@]}" -- \
             "$BUILD_DIR/bin/orvshots" "$language" "$dir" "$PACKAGE"; then
             echo "fit: $language at ${scale}00 %: failed"

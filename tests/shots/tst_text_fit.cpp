@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
@@ -106,6 +107,13 @@ void TstTextFit::Faults_data() {
         b->setFixedWidth(b->sizeHint().width());
         b->move(a->x() + a->width() / 2, a->y());
     }) << QStringLiteral("overlap: QLabel");
+    QTest::newRow("a panel over a view hides its text") << Build([](QWidget* w) {
+        Fixed(w, QStringLiteral("Orvantis"), 100);
+        auto* panel = new QWidget(w);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(0, 0, 200, 100);
+        Fixed(panel, QStringLiteral("quick check"), 100);
+    }) << QString();
     QTest::newRow("scrolled out of sight") << Build([](QWidget* w) {
         auto* area = new QScrollArea(w);
         area->setGeometry(0, 0, 300, 80);
@@ -117,6 +125,31 @@ void TstTextFit::Faults_data() {
         area->setWidget(rows);
         area->setWidgetResizable(true);
     }) << QString();
+    // A clock floating over an exam's scrolled questions, at the bottom.
+    auto floating = [](QWidget* w, bool atEnd) {
+        auto* area = new QScrollArea(w);
+        area->setGeometry(0, 0, 300, 120);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* rows = new QWidget;
+        auto* list = new QVBoxLayout(rows);
+        for (int i = 0; i < 20; ++i)
+            list->addWidget(new QLabel(QStringLiteral("Answer %1").arg(i)));
+        area->setWidget(rows);
+        area->setWidgetResizable(true);
+        auto* clock = new QLabel(QStringLiteral("00:05:00"), area);
+        clock->setGeometry(0, 90, 100, 30);
+        clock->raise();
+        // Shown and laid out before the scroll bar can go to its end.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QScrollBar* bar = area->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        if (atEnd) bar->setValue(bar->maximum());
+    };
+    QTest::newRow("floating over text that can scroll away")
+        << Build([floating](QWidget* w) { floating(w, false); }) << QString();
+    QTest::newRow("floating over the end of the text")
+        << Build([floating](QWidget* w) { floating(w, true); }) << QStringLiteral("overlap: ");
     QTest::newRow("wider than its scroll area") << Build([](QWidget* w) {
         auto* area = new QScrollArea(w);
         area->setGeometry(0, 0, 120, 80);
@@ -140,8 +173,10 @@ void TstTextFit::Faults() {
     if (fault.isEmpty()) {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     } else {
-        QCOMPARE(faults.size(), 1);
-        QVERIFY2(faults[0].startsWith(fault), qPrintable(faults[0]));
+        // One fault, or one for each row under a floating clock.
+        QVERIFY(!faults.isEmpty());
+        for (const QString& f : faults)
+            QVERIFY2(f.startsWith(fault), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 }
 
