@@ -22,6 +22,8 @@ MLoad::MLoad(QWidget* parent) : QFrame(parent) {
     notice_->setAlignment(Qt::AlignCenter);
     // The fetcher's words, never markup.
     notice_->setTextFormat(Qt::PlainText);
+    // A notice with an address is wider than the box at any text size.
+    notice_->setWordWrap(true);
     notice_->setStyleSheet(QStringLiteral("font-size: 14px"));
     notice_->setVisible(false);
     layout->addWidget(notice_);

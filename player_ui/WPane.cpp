@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "player_ui/BButton.h"
+#include "player_ui/LTitle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ WPane::WPane(QWidget* parent) : QWidget(parent) {
                         18, 30, 0, 0, headRow_);
     headRowLayout_->addWidget(back_);
     headRowLayout_->addSpacing(3);
-    title_ = new QLabel(headRow_);
+    title_ = new LTitle(headRow_);
     title_->setContentsMargins(0, 0, 0, 0);
     title_->setTextFormat(Qt::PlainText);
     headRowLayout_->addWidget(title_);

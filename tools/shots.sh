@@ -2,11 +2,13 @@
 # The picture gallery: every screen and overlay of the program in English, Farsi, Arabic
 # and Kurdish, drawn by the real window (orvshots) on the demo course, into
 # BUILD_DIR/shots/ as <screen>-<language>.png, with index.html showing each screen's four
-# languages side by side. Usage: tools/shots.sh [BUILD_DIR]   (default build/)
+# languages side by side, and English and Farsi again at 200 % scale in BUILD_DIR/shots/200/.
+# Every text of every screen must fit (orvshots checks it; fit-<language>.txt lists what
+# does not, under its picture in index.html). Usage: tools/shots.sh [BUILD_DIR]   (default build/)
 # Each language runs in its own private data folder under a private X server and sound
 # server (tests/run-with.sh); as root also in a private network, where the program's host
 # names lead to loopback and nothing answers, so nothing leaves the machine. Exit status
-# 1 when a screen could not be drawn (index.html says which).
+# 1 when a screen could not be drawn or shows text that does not fit (index.html says which).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="$(realpath "${1:-build}")"
@@ -39,7 +41,16 @@ for language in "${LANGUAGES[@]}"; do
     bash tests/run-with.sh "${services[@]}" -- "${shots[@]}" "$language" "$OUT" "$PACKAGE" ||
         status=1
 done
+# The same screens at 200 % scale, in English and Farsi, into 200/: on the same screen the
+# window has half as many pixels of its own, as a learner reading at 200 % has.
+mkdir -p "$OUT/200"
+for language in English Farsi; do
+    echo "shots: $language at 200 %"
+    QT_SCALE_FACTOR=2 bash tests/run-with.sh "${services[@]}" -- "${shots[@]}" "$language" \
+        "$OUT/200" "$PACKAGE" || status=1
+done
 rm -f "$OUT/.dlscript.json"
 python3 tools/shots/index.py "$OUT" "${LANGUAGES[@]}"
-echo "shots: $OUT/index.html"
+python3 tools/shots/index.py "$OUT/200" English Farsi
+echo "shots: $OUT/index.html, $OUT/200/index.html"
 exit $status

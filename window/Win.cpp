@@ -56,6 +56,9 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     setLayoutDirection(Qt::LeftToRight);
     setMinimumSize(352, 198);
     resize(900, 600);
+    // At a large scale the screen may hold fewer of the window's own pixels than that.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

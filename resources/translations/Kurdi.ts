@@ -361,7 +361,7 @@
     </message>
     <message>
         <source>Continue Playback</source>
-        <translation>درێژەدان بە لێدان لە شوێنی پێشوو لە کاتی دەستپێکردنی ڤیدیۆ</translation>
+        <translation>درێژەدان بە لێدان لە شوێنی پێشوو</translation>
     </message>
     <message>
         <source>Pause on Focus Lost</source>

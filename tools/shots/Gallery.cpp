@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "TextFit.h"
 #include "app/WDialog.h"
 #include "course/MImage.h"
 #include "course/SCourse.h"
@@ -67,6 +68,12 @@ namespace {
 // and below it.
 const QSize kWide(1000, 640);
 const QSize kNarrow(600, 900);
+
+// No larger than the screen: at 200 % a 1920 x 1080 screen holds 960 x 540 of the
+// window's own pixels, and the learner sees the window arranged for that.
+QSize OnScreen(const QSize& size) {
+    return size.boundedTo(QGuiApplication::primaryScreen()->availableSize());
+}
 // Generous: the program under a software X server on a busy machine.
 constexpr int kLong = 30000;
 
@@ -92,6 +99,11 @@ Gallery::Gallery(const QString& language, const QString& folder)
     list_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     out_.setDevice(&list_);
     out_.setCodec("UTF-8");
+    fit_.setFileName(
+        QDir(folder).filePath(QStringLiteral("fit-") + language + QStringLiteral(".txt")));
+    fit_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    fitOut_.setDevice(&fit_);
+    fitOut_.setCodec("UTF-8");
 }
 
 Gallery::~Gallery() = default;
@@ -120,6 +132,7 @@ void Gallery::Shot(const QString& name, const QString& caption) {
     Settle();
     const QString file = QDir(folder_).filePath(name + QLatin1Char('-') + language_ + ".png");
     if (!win_->grab().save(file)) return Missing(name, caption, QStringLiteral("not saved"));
+    Fit(name, {win_});
     out_ << name << '\t' << caption << "\tok\n";
     out_.flush();
 }
@@ -134,6 +147,10 @@ void Gallery::ScreenShot(const QString& name, const QString& caption) {
         win_->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     const QString file = QDir(folder_).filePath(name + QLatin1Char('-') + language_ + ".png");
     if (!picture.save(file)) return Missing(name, caption, QStringLiteral("not saved"));
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) windows << w;
+    Fit(name, windows);
     out_ << name << '\t' << caption << "\tok\n";
     out_.flush();
 }
@@ -143,6 +160,20 @@ void Gallery::Missing(const QString& name, const QString& caption, const QString
     out_ << name << '\t' << caption << '\t' << why << '\n';
     out_.flush();
     qWarning("gallery: %s (%s): %s", qPrintable(name), qPrintable(language_), qPrintable(why));
+}
+
+void Gallery::Fit(const QString& name, const QList<QWidget*>& windows) {
+    QStringList faults;
+    for (const QWidget* w : windows)
+        faults << TextFit::Faults(w);
+    if (faults.isEmpty()) return;
+    ++unfit_;
+    for (const QString& fault : faults) {
+        fitOut_ << name << '\t' << fault << '\n';
+        qWarning("gallery: %s (%s): %s", qPrintable(name), qPrintable(language_),
+                 qPrintable(fault));
+    }
+    fitOut_.flush();
 }
 
 int Gallery::RowNamed(const QString& name) const {
@@ -162,28 +193,35 @@ int Gallery::Run(const QByteArray& lid, const QByteArray& cid) {
     Root root;
     root_ = &root;
     win_ = &root.Window();
-    win_->resize(kWide);
+    win_->resize(OnScreen(kWide));
     if (!QTest::qWaitForWindowExposed(win_, kLong)) {
         Missing(QStringLiteral("window"), QStringLiteral("the main window"),
                 QStringLiteral("never shown"));
         return missing_;
     }
-    Library();
-    Course(lid, cid);
-    CaptionSearch();
-    Exam();
-    Errors();
-    Downloads();
-    ExamPassed(lid, cid);
-    Progress(lid, cid);
-    Notes(lid, cid);
-    Narrow(lid, cid);
-    Captions(lid, cid);
+    if (qEnvironmentVariableIsSet("ORV_SHOTS_MAIN")) {
+        Library();
+        Course(lid, cid);
+        Exam();
+        Notes(lid, cid);
+    } else {
+        Library();
+        Course(lid, cid);
+        CaptionSearch();
+        Exam();
+        Errors();
+        Downloads();
+        ExamPassed(lid, cid);
+        Progress(lid, cid);
+        Notes(lid, cid);
+        Narrow(lid, cid);
+        Captions(lid, cid);
+    }
     root.Course().Stop(PlaySession::Why::Close);
     root.Shutdown();
     win_ = nullptr;
     root_ = nullptr;
-    return missing_;
+    return missing_ + unfit_;
 }
 
 void Gallery::Library() {
@@ -630,7 +668,7 @@ void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {
     WSide* side = win_->Side();
     root_->Course().Leave();
     WaitFor([&] { return side->Courses()->isVisible(); }, kLong);
-    win_->resize(kNarrow);
+    win_->resize(OnScreen(kNarrow));
     if (!WaitFor([&] { return win_->Narrow(); }, kLong))
         return Missing(QStringLiteral("narrow-courses"), QStringLiteral("The narrow window"),
                        QStringLiteral("never narrow"));
@@ -654,7 +692,7 @@ void Gallery::Narrow(const QByteArray& lid, const QByteArray& cid) {
         }))
         Shot(QStringLiteral("narrow-text"), QStringLiteral("Narrow window: the text reader"));
     course.Stop(PlaySession::Why::Stop);
-    win_->resize(kWide);
+    win_->resize(OnScreen(kWide));
 }
 
 void Gallery::Notes(const QByteArray& lid, const QByteArray& cid) {
@@ -721,7 +759,7 @@ void Gallery::Notes(const QByteArray& lid, const QByteArray& cid) {
 }
 
 void Gallery::Captions(const QByteArray& lid, const QByteArray& cid) {
-    win_->resize(kWide);
+    win_->resize(OnScreen(kWide));
     WMain* main = win_->Main();
     WSide* side = win_->Side();
     OpenCourse& course = root_->Course();

@@ -23,7 +23,8 @@ public:
     Gallery(const QString& language, const QString& folder);
     ~Gallery() override;
 
-    // Renders everything; the number of screens that could not be reached.
+    // Renders everything; the number of screens that could not be reached or show text
+    // that does not fit. With ORV_SHOTS_MAIN set, only the main screens.
     int Run(const QByteArray& lid, const QByteArray& cid);
 
 private:
@@ -32,6 +33,9 @@ private:
     // The screen's region of the window, with the dialogs and menus above it.
     void ScreenShot(const QString& name, const QString& caption);
     void Missing(const QString& name, const QString& caption, const QString& why);
+    // Checks that every text of these windows fits (TextFit) and lists what does not in
+    // "fit-<language>.txt".
+    void Fit(const QString& name, const QList<QWidget*>& windows);
     // Turns the event loop until pred holds or ms pass.
     static bool WaitFor(const std::function<bool()>& pred, int ms);
     // Lets posted layouts and paints run.
@@ -63,6 +67,10 @@ private:
     QFile list_;
     QTextStream out_;
     int missing_ = 0;
+    // Screens with text that does not fit.
+    int unfit_ = 0;
+    QFile fit_;
+    QTextStream fitOut_;
     Root* root_ = nullptr;
     Win* win_ = nullptr;
 };

@@ -4,6 +4,7 @@
 Usage: index.py SHOTS_DIR LANGUAGE...
 Reads SHOTS_DIR/screens-<language>.txt (name TAB caption TAB "ok" or why it is missing),
 as orvshots writes them; screens keep the order of the first language that lists them.
+The texts that do not fit (fit-<language>.txt: name TAB fault) show under their picture.
 """
 import html
 import os
@@ -23,9 +24,21 @@ def read_list(folder, language):
     return rows
 
 
+def read_faults(folder, language):
+    faults = {}
+    path = os.path.join(folder, "fit-%s.txt" % language)
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                name, _, fault = line.rstrip("\n").partition("\t")
+                faults.setdefault(name, []).append(fault)
+    return faults
+
+
 def main():
     folder, languages = sys.argv[1], sys.argv[2:]
     order, captions, status = [], {}, {}
+    faults = {language: read_faults(folder, language) for language in languages}
     for language in languages:
         for name, caption, state in read_list(folder, language):
             if name not in captions:
@@ -53,8 +66,10 @@ def main():
             state = status.get((name, language))
             file = "%s-%s.png" % (name, language)
             if state == "ok" and os.path.exists(os.path.join(folder, file)):
-                out.append('<td><a href="%s"><img src="%s" alt="%s" loading="lazy"></a></td>'
-                           % (file, file, html.escape(file)))
+                out.append('<td><a href="%s"><img src="%s" alt="%s" loading="lazy"></a>%s</td>'
+                           % (file, file, html.escape(file),
+                              "".join('<div class="missing">%s</div>' % html.escape(f)
+                                      for f in faults[language].get(name, []))))
             else:
                 out.append('<td class="missing">missing: %s</td>'
                            % html.escape(state or "not drawn"))

@@ -4,8 +4,9 @@
 // LANGUAGE names a translation (English, Farsi, Arabic, Kurdi); PACKAGE is the demo
 // course's package (tools/make-demo-course.sh), imported into the program's data folder
 // first. Run it with a fresh data folder and an X server (tests/run-with.sh --x --pulse).
-// Exit status: 0 every screen drawn, 1 some could not be reached, 2 wrong arguments or
-// no course.
+// Exit status: 0 every screen drawn, 1 some could not be reached or show text that does
+// not fit (fit-LANGUAGE.txt says which), 2 wrong arguments or no course. With
+// ORV_SHOTS_MAIN set only the main screens are drawn.
 #include "Gallery.h"
 #include "app/Config.h"
 #include "app/Database.h"
