@@ -5,6 +5,7 @@
 #include "media/EX.h"
 #include "media/Errors.h"
 #include "media/Player.h"
+#include "media/StartTrace.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -90,6 +91,7 @@ void AudioPath::Deliver(int serial) {
             av_frame_free(&out);
             return;
         }
+        StartTrace::Note("first sound decoded");
         player_.Push(out, serial);
     }
 }

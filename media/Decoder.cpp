@@ -4,6 +4,7 @@
 #include "media/MediaFetcher.h"
 #include "media/PlayRoutine.h"
 #include "media/Player.h"
+#include "media/StartTrace.h"
 
 #include <QMutexLocker>
 
@@ -56,6 +57,7 @@ Decoder::~Decoder() {
 }
 
 int Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
+    StartTrace::Begin();
     ++requests_.pendingPlays;
     int ticket;
     {

@@ -10,6 +10,7 @@
 #include "media/PictureBox.h"
 #include "media/PlayRequests.h"
 #include "media/Player.h"
+#include "media/StartTrace.h"
 #include "media/Velq.h"
 #include "media/VideoOverlay.h"
 #include "media/VideoPath.h"
@@ -100,6 +101,7 @@ void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const
         --requests_.pendingPlays;
         return;
     }
+    StartTrace::Note("routine runs");
     settings_ = settings;
     folder_ = folder;
     pictures_.Clear();
@@ -148,7 +150,7 @@ void PlayRoutine::WaitForHeader() {
     while (!fetcher_.HeaderReady()) {
         if (Stopping() || fetcher_.Error() != 0) Fail(fetcher_.Error(), file_.error());
         Q_EMIT Loading(0.0, fetcher_.StatusText());
-        QThread::msleep(kWaitMs);
+        fetcher_.WaitFor(CacheName::kShortestHeader, kWaitMs);
     }
 }
 
@@ -161,12 +163,17 @@ void PlayRoutine::Open(const MediaItem& item, std::shared_ptr<const VideoOverlay
 
     if (!fetcher_.Start(file_, CacheName::Base(item.id, low), size, item.hosts[low ? 1 : 0]))
         WaitForHeader();
+    StartTrace::Note("header seen", fetcher_.Present());
     const ByteSource::Header header = ByteSource::ReadHeader(file_, fetcher_.FileLock());
     ThrowIfStopping();
 
     OpenContainer(size, header.length);
+    StartTrace::Note("container open", fetcher_.Present());
     SetupStreams(std::move(overlay));
+    StartTrace::Note("streams set up");
     ThrowIfStopping();
+    source_->SetOpening(false);
+    source_->WaitForReadAhead();
     requests_.opened = true;
     const bool video = video_ && video_->Ready();
     Q_EMIT Started(item.id, video ? video_->Width() : 0, video ? video_->Height() : 0);
@@ -177,6 +184,7 @@ void PlayRoutine::OpenContainer(qint64 size, int headerLength) {
     source_ = std::make_unique<ByteSource>(file_, fetcher_, static_cast<PlayControl&>(*this),
                                            headerLength, size, readAhead);
     reader_ = std::make_unique<Velq>(*source_);
+    source_->SetOpening(true);
     const int r = reader_->Open();
     if (!reader_->Format()) Fail(Err::kFormatContext);
     if (r < 0) Fail(Err::kContainerOpen, r);
@@ -234,6 +242,7 @@ void PlayRoutine::DecodeLoop() {
         if (Stopping() || SeekPending()) continue;
         av_packet_unref(packet_);
         const int r = reader_->ReadPacket(packet_);
+        StartTrace::Note("first packet");
         if (r < 0) {
             if (Stopping()) break;
             if (r == AVERROR(EAGAIN)) continue;

@@ -2,6 +2,7 @@
 
 #include "media/Errors.h"
 #include "media/PictureBox.h"
+#include "media/StartTrace.h"
 
 #include <QAudioOutput>
 #include <QDeadlineTimer>
@@ -210,6 +211,7 @@ bool Player::OpenOutput() {
     fifo_.assign(size_t(2 * qMax(out_->bufferSize(), period_)), 0);
     filled_ = 0;
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
+    StartTrace::Note("sound device open");
     return true;
 }
 
@@ -284,6 +286,7 @@ bool Player::Sound(AVFrame* frame) {
     while (filled_ - taken >= size_t(period_) && running_) {
         if (!WaitForDevice(period_)) break;
         sink_->write(fifo_.data() + taken, period_);
+        StartTrace::Note("first sound written");
         taken += size_t(period_);
     }
     if (Failing(*out_)) return false;
