@@ -1,8 +1,11 @@
 // Streaming benchmark: plays an item that the Downloader fetches from the reference
 // download server over the private network's loopback, limited with tc tbf, and reports
 // the time to the first picture and sound at 4x the item's bitrate and the stalls while
-// playing at 1.2x. Run inside tests/run-with.sh --net --pulse (bench/run.sh does).
-//   stream_bench VELQ_TOOL [SECONDS]
+// playing at 1.2x. At 4x it also splits the first picture's time into its steps (the
+// request, the header block, the read-ahead wait, the open, the first packets), by the
+// engine's start trace, over ROUNDS plays with their median. Run inside tests/run-with.sh
+// --net --pulse (bench/run.sh does).
+//   stream_bench VELQ_TOOL [SECONDS] [ROUNDS]
 #include "DlServer.h"
 #include "app/Config.h"
 #include "library/PlaySetup.h"
@@ -10,6 +13,7 @@
 #include "media/Decoder.h"
 #include "media/Downloader.h"
 #include "media/MediaItem.h"
+#include "media/StartTrace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +23,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -59,9 +65,48 @@ struct Result {
     double stalled = 0;       // their total length
     int pictures = 0;
     int error = 0;
+    QVector<StartTrace::Step> steps; // the start's steps, from Play
+    double serverGot = -1;           // ms from Play to the server's log of the first request
 };
 
-Result Play(const MediaItem& item, const QString& store, int seconds) {
+// The server logs its requests on CLOCK_MONOTONIC.
+double Monotonic() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The steps the 4x row splits the first picture into, in the order they come, each with
+// the name the engine notes it by.
+const char* const kSteps[][2] = {
+    {"request sent", "request"},        {"server got", "srv got"},
+    {"first bytes", "1st bytes"},       {"header seen", "header"},
+    {"read-ahead wait", "ra wait"},     {"read-ahead met", "ra met"},
+    {"container open", "open"},         {"streams set up", "streams"},
+    {"first packet", "1st pkt"},        {"first picture decoded", "decoded"},
+    {"first picture posted", "posted"},
+};
+
+double StepMs(const Result& r, const char* what) {
+    if (qstrcmp(what, "server got") == 0) return r.serverGot;
+    for (const StartTrace::Step& s : r.steps)
+        if (s.what == what) return s.ms;
+    return -1;
+}
+
+qint64 StepValue(const Result& r, const char* what) {
+    for (const StartTrace::Step& s : r.steps)
+        if (s.what == what) return s.value;
+    return -1;
+}
+
+double Median(QVector<double> v) {
+    if (v.isEmpty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+Result Play(const MediaItem& item, const QString& store, int seconds, DlServer& server) {
     Result r;
     QFile::remove(store + "/" + CacheName::File(item.id, false));
     Decoder decoder;
@@ -110,12 +155,17 @@ Result Play(const MediaItem& item, const QString& store, int seconds) {
                      QFileInfo(store + "/" + CacheName::File(item.id, false)).size());
         loop.quit();
     });
+    server.ClearLog();
+    const double playAt = Monotonic();
     clock.start();
     decoder.Play(item, PlaySetup::Read(item));
     loop.exec();
     decoder.Stop(false);
     r.firstPicture = firstPaint >= 0 ? firstPaint / 1e9 : -1;
     r.pictures = pictures;
+    r.steps = StartTrace::Steps();
+    const QList<DlServer::Request> requests = server.Requests();
+    if (!requests.isEmpty()) r.serverGot = (requests.first().t - playAt) * 1000;
     return r;
 }
 } // namespace
@@ -128,6 +178,8 @@ int main(int argc, char** argv) {
     }
     const QString velq = QString::fromLocal8Bit(argv[1]);
     const int seconds = argc > 2 ? atoi(argv[2]) : 30;
+    const int rounds = qMax(1, argc > 3 ? atoi(argv[3]) : 3);
+    StartTrace::Enable();
     QTemporaryDir tmp;
     const QString root = tmp.path() + "/server", store = tmp.path() + "/store";
     QDir().mkpath(root);
@@ -187,21 +239,68 @@ int main(int argc, char** argv) {
                 total / 1048576.0, bitrate / 1000, config.pcache);
     std::printf("%-6s %10s %9s %9s %9s %9s %8s %9s %8s %6s\n", "link", "kbit/s", "started",
                 "picture", "sound", "rule", "stalls", "stalled", "fetched", "error");
+    QVector<Result> fast;
+    double fastRule = 0, fastLink = 0;
     for (const double factor : {4.0, 1.2}) {
         const qint64 link = qint64(bitrate * factor);
         if (!Limit(link)) {
             std::fprintf(stderr, "tc could not limit the loopback\n");
             return 1;
         }
-        const Result r = Play(item, store, seconds);
         // The read-ahead rule: nothing is decoded before the header block and pcache MiB
         // past it are on disk (or the whole file, when it is smaller).
         const double rule = qMin<double>(total, 184 + readAhead) * 8.0 / link;
-        std::printf("%-6s %10.0f %8.2fs %8.2fs %8.2fs %8.2fs %8d %8.2fs %7.1fs %6d\n",
-                    factor == 4.0 ? "4x" : "1.2x", link / 1000.0, r.started, r.firstPicture,
-                    r.firstSound, rule, r.stalls, r.stalled, r.fetched, r.error);
-        std::fflush(stdout);
+        for (int round = 0; round < (factor == 4.0 ? rounds : 1); ++round) {
+            const Result r = Play(item, store, seconds, server);
+            std::printf("%-6s %10.0f %8.2fs %8.2fs %8.2fs %8.2fs %8d %8.2fs %7.1fs %6d\n",
+                        factor == 4.0 ? "4x" : "1.2x", link / 1000.0, r.started, r.firstPicture,
+                        r.firstSound, rule, r.stalls, r.stalled, r.fetched, r.error);
+            std::fflush(stdout);
+            if (factor == 4.0) fast.append(r);
+        }
+        if (factor == 4.0) {
+            fastRule = rule;
+            fastLink = link;
+        }
     }
+
+    // Where the 4x first picture's time goes: each step's time from Play, per round, and
+    // the median. "ra slack" is what the read-ahead wait took beyond its wanted bytes
+    // (the bytes that came after them while it slept, at the link's rate).
+    std::printf("\n4x first picture, step times from Play in ms (rule %.0f ms, target rule + "
+                "300 = %.0f ms)\n",
+                fastRule * 1000, fastRule * 1000 + 300);
+    std::printf("%-6s", "round");
+    for (const auto& step : kSteps)
+        std::printf(" %9s", step[1]);
+    std::printf(" %9s %9s\n", "ra slack", "over rule");
+    QVector<QVector<double>> columns(int(std::size(kSteps)) + 2);
+    for (int i = 0; i < fast.size(); ++i) {
+        std::printf("%-6d", i + 1);
+        for (int k = 0; k < int(std::size(kSteps)); ++k) {
+            const double ms = StepMs(fast[i], kSteps[k][0]);
+            columns[k].append(ms);
+            std::printf(" %9.1f", ms);
+        }
+        const qint64 extra = StepValue(fast[i], "read-ahead met");
+        const double slack = extra >= 0 ? extra * 8000.0 / fastLink : -1;
+        const double over = fast[i].firstPicture * 1000 - fastRule * 1000;
+        columns[int(std::size(kSteps))].append(slack);
+        columns[int(std::size(kSteps)) + 1].append(over);
+        std::printf(" %9.1f %9.1f\n", slack, over);
+    }
+    std::printf("%-6s", "median");
+    for (const QVector<double>& c : columns)
+        std::printf(" %9.1f", Median(c));
+    QVector<double> pictures;
+    for (const Result& r : fast)
+        pictures.append(r.firstPicture);
+    std::printf(
+        "\n4x first picture: median %.2f s (%.2f-%.2f), rule + %.2f s, target rule + 0.30 s: "
+        "%s\n",
+        Median(pictures), *std::min_element(pictures.begin(), pictures.end()),
+        *std::max_element(pictures.begin(), pictures.end()), Median(pictures) - fastRule,
+        Median(pictures) - fastRule <= 0.3 ? "met" : "missed");
     Run("tc", {"qdisc", "del", "dev", "lo", "root"});
     return 0;
 }

@@ -128,6 +128,10 @@ void SDownloader::Request(int variant, int server, int attempt) {
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply* reply = client_->get(request);
+    // Bounded, the reply hands the data over in pieces of about the same size, written
+    // through one buffer: unbounded, a fast server's bytes piled up in it and came out in
+    // blocks of megabytes, each a fresh allocation, which cost more than the transfer.
+    reply->setReadBufferSize(kPiece);
     reply_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Data(reply); });
     connect(reply, &QNetworkReply::finished, this,
@@ -139,25 +143,31 @@ void SDownloader::Data(QNetworkReply* reply) {
         reply->readAll(); // a refusal's body, or bytes nobody wants any more
         return;
     }
-    const QByteArray bytes = reply->readAll();
-    if (bytes.isEmpty()) return;
-    // The first byte of a file begun from nothing names its header, and with it the size
-    // the file must reach: a restart asks for another variant than the one counted, and a
-    // server may send another than the one asked for.
-    if (file_.pos() == 0) {
-        const int header = CacheName::HeaderLength(int(static_cast<signed char>(bytes.at(0))));
-        if (header < 0) {
-            error_ = kVariant;
+    if (piece_.size() != kPiece) piece_.resize(kPiece);
+    bool wrote = false;
+    for (;;) {
+        const qint64 n = reply->read(piece_.data(), kPiece);
+        if (n <= 0) break;
+        // The first byte of a file begun from nothing names its header, and with it the
+        // size the file must reach: a restart asks for another variant than the one
+        // counted, and a server may send another than the one asked for.
+        if (file_.pos() == 0) {
+            const int header = CacheName::HeaderLength(int(static_cast<signed char>(piece_[0])));
+            if (header < 0) {
+                error_ = kVariant;
+                reply->abort();
+                return;
+            }
+            total_ = header + size_;
+        }
+        if (file_.write(piece_.constData(), n) != n) {
+            error_ = kWrite;
             reply->abort();
             return;
         }
-        total_ = header + size_;
+        wrote = true;
     }
-    if (file_.write(bytes) != bytes.size()) {
-        error_ = kWrite;
-        reply->abort();
-        return;
-    }
+    if (!wrote) return;
     const double progress = Progress();
     Q_EMIT Status(serial_, progress, 0, 0, false);
     // A server that sends past the end would only grow the file beyond its size.

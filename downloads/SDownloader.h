@@ -33,6 +33,8 @@ public:
     static constexpr int kTransferTimeoutMs = 30000;
     static constexpr int kRetrySteps = 150;  // of 100 ms: the wait after a failed attempt
     static constexpr int kMaxRedirects = 10; // 3xx in a row before an attempt counts as failed
+    // Bytes a reply holds before it stops reading its socket, and the most one write takes.
+    static constexpr int kPiece = 256 * 1024;
 
     explicit SDownloader(QObject* parent = nullptr);
     ~SDownloader() override;
@@ -84,6 +86,7 @@ private:
     QNetworkAccessManager* client_ = nullptr;
     QNetworkReply* reply_ = nullptr;
     QFile file_;
+    QByteArray piece_;  // the write buffer, kPiece bytes, kept from job to job
     QString path_;      // the job's URL path
     qint64 serial_ = 0; // the job's serial, sent with its reports
     qint64 size_ = 0;   // the payload, without the header block

@@ -5,7 +5,7 @@
 #include "media/EX.h"
 #include "media/Errors.h"
 #include "media/Player.h"
-#include "media/TraceTimes.h"
+#include "media/StartTrace.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,10 +44,10 @@ void AudioPath::Setup(const AVStream& stream, double tempo, double volume,
     decoded_ = av_frame_alloc();
     like_ = av_frame_alloc();
     clipFrame_ = av_frame_alloc();
-    TraceTimes::Mark("audio decoder open");
+    StartTrace::Note("audio decoder open");
 
     clip_.Prepare(decoder_->sample_rate);
-    TraceTimes::Mark("audio clip prepared");
+    StartTrace::Note("audio clip prepared");
 
     AudioFormat output;
     graph_.Build(*decoder_, stream.time_base, tempo, volume, [&] {
@@ -55,7 +55,7 @@ void AudioPath::Setup(const AVStream& stream, double tempo, double volume,
                                      decoder_->ch_layout.nb_channels, decoder_->sample_rate);
         return output;
     });
-    TraceTimes::Mark("audio graph built");
+    StartTrace::Note("audio graph built");
     player_.Begin(output.device, output.format);
 }
 
@@ -94,6 +94,7 @@ void AudioPath::Deliver(int serial) {
             av_frame_free(&out);
             return;
         }
+        StartTrace::Note("first sound decoded");
         player_.Push(out, serial);
     }
 }

@@ -5,6 +5,7 @@
 #include "media/Errors.h"
 #include "media/FetchState.h"
 #include "media/PlayControl.h"
+#include "media/StartTrace.h"
 
 #include <QFile>
 #include <QMutex>
@@ -55,17 +56,36 @@ void ByteSource::WaitForBytes() {
         QThread::msleep(kPollMs);
     }
     const qint64 start = fetch_.Present();
+    WaitUntil(start, Want(start));
+}
+
+qint64 ByteSource::Want(qint64 start) const {
     const qint64 remaining = headerLength_ + size_ - start;
     const qint64 deficit = qMax<qint64>(position_ - start, 0);
-    const qint64 want = qMin(remaining, readAhead_ + deficit);
+    return qMin(remaining, readAhead_ + deficit);
+}
+
+void ByteSource::WaitForReadAhead() {
+    if (keptStart_ < 0) return;
+    const qint64 start = keptStart_;
+    keptStart_ = -1;
+    WaitUntil(start, keptWant_);
+}
+
+void ByteSource::WaitUntil(qint64 start, qint64 want) {
+    StartTrace::Note("read-ahead wait", start);
     for (;;) {
         ThrowIfStopping();
         if (play_.SeekPending()) break;
         const qint64 got = fetch_.Present() - start;
-        if (got >= want) break;
+        if (got >= want) {
+            // What came beyond the wanted bytes while this slept: the wait's own slack.
+            StartTrace::Note("read-ahead met", got - want);
+            break;
+        }
         if (const int error = fetch_.Error()) Fail(error, file_.error());
         play_.ReportLoading(double(got) / double(want), fetch_.StatusText());
-        QThread::msleep(kPollMs);
+        fetch_.WaitFor(start + want, kPollMs);
     }
     play_.ReportLoading(1.0, QString());
 }
@@ -75,8 +95,16 @@ int ByteSource::Read(uint8_t* buffer, int n) {
     // A file wholly on disk has nothing to wait for, however near its end the read is.
     const qint64 present = fetch_.Present();
     if (present < headerLength_ + size_ && present - position_ < kBufferSize) {
-        WaitForBytes();
-        if (play_.SeekPending()) return AVERROR(EAGAIN);
+        if (opening_ && present - headerLength_ > position_) {
+            if (keptStart_ < 0) {
+                keptStart_ = present;
+                keptWant_ = Want(present);
+                StartTrace::Note("read-ahead wait", present);
+            }
+        } else {
+            WaitForBytes();
+            if (play_.SeekPending()) return AVERROR(EAGAIN);
+        }
     }
     qint64 got;
     {

@@ -44,6 +44,14 @@ public:
     // (every seek is absolute) and 0 is returned.
     int64_t Seek(int64_t offset, int whence);
 
+    // While the container opens, a read waits only when no byte ahead of it is on disk:
+    // the header and the sample table are read as they arrive. The read-ahead wait that the
+    // first read would have begun is kept instead, from the same bytes on disk, and
+    // WaitForReadAhead waits it out before the first packet. The decoders and the sound
+    // device are thus made ready while the read-ahead arrives; nothing is decoded sooner.
+    void SetOpening(bool opening) { opening_ = opening; }
+    void WaitForReadAhead();
+
     qint64 Position() const { return position_; }
     qint64 Size() const { return size_; }
     int HeaderLength() const { return headerLength_; }
@@ -51,6 +59,9 @@ public:
 private:
     void ThrowIfStopping() const;
     void WaitForBytes();
+    // The bytes a wait begun with `start` bytes on disk waits for.
+    qint64 Want(qint64 start) const;
+    void WaitUntil(qint64 start, qint64 want);
 
     QFile& file_; // shared with the fetcher: positioned reads under fetch_.FileLock()
     FetchState& fetch_;
@@ -59,4 +70,7 @@ private:
     const qint64 size_;
     const qint64 readAhead_;
     qint64 position_ = 0;
+    bool opening_ = false;
+    qint64 keptStart_ = -1; // the kept read-ahead wait: bytes on disk as it began, or -1
+    qint64 keptWant_ = 0;
 };

@@ -4,7 +4,7 @@
 #include "media/MediaFetcher.h"
 #include "media/PlayRoutine.h"
 #include "media/Player.h"
-#include "media/TraceTimes.h"
+#include "media/StartTrace.h"
 
 #include <QMutexLocker>
 
@@ -63,7 +63,7 @@ void Decoder::WarmUp() {
 }
 
 int Decoder::Play(const MediaItem& item, const PlaySettings& settings) {
-    TraceTimes::Mark("play asked");
+    StartTrace::Begin();
     ++requests_.pendingPlays;
     int ticket;
     {

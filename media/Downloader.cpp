@@ -4,6 +4,7 @@
 #include "media/CacheName.h"
 #include "media/EX.h"
 #include "media/Errors.h"
+#include "media/StartTrace.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -198,6 +199,21 @@ bool Downloader::Start(QFile& file, const QString& name, qint64 size, int hostMa
     return headerOnDisk;
 }
 
+void Downloader::WaitFor(qint64 bytes, unsigned long ms) {
+    QMutexLocker locker(&wakeLock_);
+    wanted_ = bytes;
+    // Set before this looks: a write that comes after the look sees what is wanted.
+    if (present_ < bytes && error_ == 0) written_.wait(&wakeLock_, ms);
+    wanted_ = std::numeric_limits<qint64>::max();
+}
+
+void Downloader::Wake(bool always) {
+    if (!always && present_ < wanted_) return;
+    // Under the lock: a reader between its look and its wait is not missed.
+    QMutexLocker locker(&wakeLock_);
+    written_.wakeAll();
+}
+
 void Downloader::Finish() {
     done_ = true;
     QMetaObject::invokeMethod(this, "Abort", Qt::QueuedConnection);
@@ -220,7 +236,10 @@ void Downloader::Request() {
         return;
     }
     // Default settings: redirects are not followed, a 3xx answer drops the host instead.
-    if (!client_) client_ = new QNetworkAccessManager;
+    if (!client_) {
+        client_ = new QNetworkAccessManager;
+        StartTrace::Note("http client made");
+    }
     active_ = true;
     const int a = attempt_++;
     const int k = hosts.size();
@@ -234,12 +253,15 @@ void Downloader::Request() {
                        .arg(variant_)
                        .arg(Profile::VersionCode));
     QNetworkReply* reply = client_->get(QNetworkRequest(url));
+    StartTrace::Note("request sent");
     reply_ = reply;
     // Our own timer rather than the request's transfer timeout, which is a coarse one.
     stall_.start(TransferTimeout(a, k));
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { Data(reply); });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, url, position, k] { Finished(reply, url, position, k); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, position, k] {
+        Finished(reply, url, position, k);
+        Wake(true); // an error or the end: a waiting reader looks again at once
+    });
 }
 
 void Downloader::Data(QNetworkReply* reply) {
@@ -266,6 +288,7 @@ void Downloader::Data(QNetworkReply* reply) {
             present_ = at + bytes.size();
         }
     }
+    StartTrace::Note("first bytes", present_);
     if (!written) {
         done_ = true;
         error_ = 13;
@@ -275,6 +298,7 @@ void Downloader::Data(QNetworkReply* reply) {
     // The Decoder reads the header block as soon as this is set: a slow server may hand
     // over the first bytes in pieces smaller than the block.
     if (present_ >= qMin<qint64>(CacheName::kShortestHeader, ExpectedTotal())) headerReady_ = true;
+    Wake(false);
     Q_EMIT Written(present_);
 }
 

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <QWaitCondition>
 #include <atomic>
+#include <limits>
 
 class QDateTime;
 class QFile;
@@ -60,6 +62,7 @@ public:
     int Error() const override { return error_; }
     QString StatusText() const override;
     QMutex& FileLock() override { return fileLock_; }
+    void WaitFor(qint64 bytes, unsigned long ms) override;
 
     // The host indexes of the current item in the order they are tried.
     QVector<int> Hosts() const;
@@ -84,6 +87,8 @@ private:
     // or longer while every host asked not to be asked yet.
     void RetryLater(QNetworkReply* reply, const QUrl& url, int position, int hosts);
     void SetStatusText(const QString& text);
+    // Wakes a WaitFor whose bytes are on disk, or every one when the fetching ended.
+    void Wake(bool always);
     // Bytes the whole file holds, by the header block of the variant on disk.
     qint64 ExpectedTotal() const;
 
@@ -107,6 +112,11 @@ private:
 
     // Guards every positioned read or write of the cache file (the Decoder reads it too).
     QMutex fileLock_;
+
+    // --- a waiting reader: the bytes it waits for (none: the largest value), and its wake.
+    std::atomic<qint64> wanted_{std::numeric_limits<qint64>::max()};
+    QMutex wakeLock_;
+    QWaitCondition written_;
 
     // --- set by Start on the Decoder's thread while no request runs, then used only by the
     // fetcher's thread (the posted request orders the two).

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
 
 class QMutex;
@@ -19,4 +20,10 @@ public:
     virtual QString StatusText() const = 0;
     // Guards every positioned read or write of the shared cache file object.
     virtual QMutex& FileLock() = 0;
+    // Waits up to ms, less when the file comes to hold `bytes` (or an error comes) sooner,
+    // so that a wait for bytes ends as they arrive rather than at its next look.
+    virtual void WaitFor(qint64 bytes, unsigned long ms) {
+        Q_UNUSED(bytes);
+        QThread::msleep(ms);
+    }
 };

@@ -1,5 +1,7 @@
 #include "media/PictureBox.h"
 
+#include "media/StartTrace.h"
+
 #include <QMutexLocker>
 
 extern "C" {
@@ -13,6 +15,7 @@ PictureBox::~PictureBox() {
 }
 
 void PictureBox::Post(AVFrame* frame) {
+    StartTrace::Note("first picture posted");
     AVFrame* old;
     {
         QMutexLocker locker(&lock_);

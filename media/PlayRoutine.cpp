@@ -11,6 +11,7 @@
 #include "media/PictureBox.h"
 #include "media/PlayRequests.h"
 #include "media/Player.h"
+#include "media/StartTrace.h"
 #include "media/TraceTimes.h"
 #include "media/Velq.h"
 #include "media/VideoOverlay.h"
@@ -109,6 +110,7 @@ void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const
         --requests_.pendingPlays;
         return;
     }
+    StartTrace::Note("routine runs");
     settings_ = settings;
     folder_ = folder;
     pictures_.Clear();
@@ -119,7 +121,6 @@ void PlayRoutine::Run(const MediaItem& item, const PlaySettings& settings, const
     lastSecond_ = -1;
     indexCursor_ = 0;
     requests_.downloaded = -1;
-    TraceTimes::Mark("play routine begins");
     Q_EMIT Began(ticket);
     Q_EMIT Playing(Playback::kNewPlay, false);
     try {
@@ -158,7 +159,7 @@ void PlayRoutine::WaitForHeader() {
     while (!fetcher_.HeaderReady()) {
         if (Stopping() || fetcher_.Error() != 0) Fail(fetcher_.Error(), file_.error());
         Q_EMIT Loading(0.0, fetcher_.StatusText());
-        QThread::msleep(kWaitMs);
+        fetcher_.WaitFor(CacheName::kShortestHeader, kWaitMs);
     }
 }
 
@@ -171,14 +172,17 @@ void PlayRoutine::Open(const MediaItem& item, std::shared_ptr<const VideoOverlay
 
     if (!fetcher_.Start(file_, CacheName::Base(item.id, low), size, item.hosts[low ? 1 : 0]))
         WaitForHeader();
+    StartTrace::Note("header seen", fetcher_.Present());
     const ByteSource::Header header = ByteSource::ReadHeader(file_, fetcher_.FileLock());
     ThrowIfStopping();
 
-    TraceTimes::Mark("file open, header read");
     OpenContainer(size, header.length);
-    TraceTimes::Mark("container open");
+    StartTrace::Note("container open", fetcher_.Present());
     SetupStreams(std::move(overlay));
+    StartTrace::Note("streams set up");
     ThrowIfStopping();
+    source_->SetOpening(false);
+    source_->WaitForReadAhead();
     requests_.opened = true;
     const bool video = video_ && video_->Ready();
     Q_EMIT Started(item.id, video ? video_->Width() : 0, video ? video_->Height() : 0);
@@ -189,6 +193,7 @@ void PlayRoutine::OpenContainer(qint64 size, int headerLength) {
     source_ = std::make_unique<ByteSource>(file_, fetcher_, static_cast<PlayControl&>(*this),
                                            headerLength, size, readAhead);
     reader_ = std::make_unique<Velq>(*source_);
+    source_->SetOpening(true);
     const int r = reader_->Open();
     if (!reader_->Format()) Fail(Err::kFormatContext);
     if (r < 0) Fail(Err::kContainerOpen, r);
@@ -215,7 +220,7 @@ void PlayRoutine::SetupStreams(std::shared_ptr<const VideoOverlay> overlay) {
             settings.viewHeight = requests_.viewHeight;
             if (!video_) video_ = std::make_unique<VideoPath>(player_);
             video_->Setup(*stream, overlay, settings);
-            TraceTimes::Mark("video path set up");
+            StartTrace::Note("video path set up");
             player_.SetPictureRate(av_q2d(stream->avg_frame_rate));
             continue;
         }
@@ -229,7 +234,7 @@ void PlayRoutine::SetupStreams(std::shared_ptr<const VideoOverlay> overlay) {
         requests_.rateChanged = false;
         requests_.volumeChanged = false;
         audio_->Setup(*stream, requests_.rate, Volume(), settings);
-        TraceTimes::Mark("audio path set up");
+        StartTrace::Note("audio path set up");
     }
 }
 
@@ -248,6 +253,7 @@ void PlayRoutine::DecodeLoop() {
         if (Stopping() || SeekPending()) continue;
         av_packet_unref(packet_);
         const int r = reader_->ReadPacket(packet_);
+        StartTrace::Note("first packet");
         if (r < 0) {
             if (Stopping()) break;
             if (r == AVERROR(EAGAIN)) continue;

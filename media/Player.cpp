@@ -2,7 +2,7 @@
 
 #include "media/Errors.h"
 #include "media/PictureBox.h"
-#include "media/TraceTimes.h"
+#include "media/StartTrace.h"
 
 #include <QAudioOutput>
 #include <QDeadlineTimer>
@@ -196,12 +196,11 @@ void Player::run() {
 
 bool Player::OpenOutput() {
     frameBytes_ = format_.bytesPerFrame();
-    TraceTimes::Mark("sound device opening");
+    StartTrace::Note("sound device opening");
     out_ = std::make_unique<QAudioOutput>(device_, format_);
     // A short device buffer lets a pause, seek or stop be heard at once.
     out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10);
     sink_ = out_->start();
-    TraceTimes::Mark("sound device started");
     if (!sink_ || Failing(*out_)) {
         const int error = sink_ ? Error(*out_) : int(QAudio::OpenError);
         out_.reset();
@@ -213,6 +212,7 @@ bool Player::OpenOutput() {
     fifo_.assign(size_t(2 * qMax(out_->bufferSize(), period_)), 0);
     filled_ = 0;
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
+    StartTrace::Note("sound device open");
     return true;
 }
 
@@ -287,6 +287,7 @@ bool Player::Sound(AVFrame* frame) {
     while (filled_ - taken >= size_t(period_) && running_) {
         if (!WaitForDevice(period_)) break;
         sink_->write(fifo_.data() + taken, period_);
+        StartTrace::Note("first sound written");
         taken += size_t(period_);
     }
     if (Failing(*out_)) return false;

@@ -6,17 +6,17 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// Read once: a Mark on the engine's threads must not touch the environment.
-const bool kOn = std::getenv("ORV_TRACE_TIMES") != nullptr;
 } // namespace
 
 bool TraceTimes::On() {
-    return kOn;
+    // Read once, on first use rather than at static initialisation: other files' statics
+    // ask for it while the program's statics are being set up.
+    static const bool on = std::getenv("ORV_TRACE_TIMES") != nullptr;
+    return on;
 }
 
 void TraceTimes::Mark(const char* what) {
-    if (!kOn) return;
+    if (!On()) return;
     static const Clock::time_point first = Clock::now();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - first).count();
     // One call a line: lines from several threads do not interleave.

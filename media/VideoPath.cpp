@@ -4,6 +4,7 @@
 #include "media/Errors.h"
 #include "media/Player.h"
 #include "media/ScalerPath.h"
+#include "media/StartTrace.h"
 #include "media/VideoOverlay.h"
 
 #include <climits>
@@ -171,6 +172,7 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
         av_frame_free(&out);
         return;
     }
+    StartTrace::Note("first picture decoded");
     player_.Push(out, serial);
 }
 

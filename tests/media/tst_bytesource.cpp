@@ -64,6 +64,7 @@ private Q_SLOTS:
     void readsWithoutWaitingWhenAhead();
     void waitsForReadAhead();
     void waitsForDeficit();
+    void openingKeepsTheReadAhead();
     void waitEnds_data();
     void waitEnds();
     void stoppingAtCallbacks();
@@ -170,6 +171,34 @@ void TestByteSource::waitsForDeficit() {
     QCOMPARE(buf, full.mid(kH + 500 * KiB, 1000));
     QVERIFY(rig.fetch->Present() >= 564 * KiB);
     QCOMPARE(rig.play.Reports().last().fraction, 1.0);
+}
+
+void TestByteSource::openingKeepsTheReadAhead() {
+    // The container opens from what is on disk; the read-ahead the first read would have
+    // waited for is waited out afterwards, counted from the bytes there at that read.
+    const QByteArray full = Pattern(kH + 600 * KiB);
+    const qint64 start = kH + 10 * KiB;
+    Rig rig(full, start, 256 * KiB);
+    rig.fetch->Feed(8 * KiB, 20);
+    rig.source->SetOpening(true);
+    QByteArray buf(ByteSource::kBufferSize, '\0');
+    const int got = rig.source->Read(reinterpret_cast<uint8_t*>(buf.data()), buf.size());
+    QVERIFY2(got > 0 && got <= 60 * KiB, qPrintable(QString::number(got)));
+    QCOMPARE(buf.left(got), full.mid(kH, got));
+    QVERIFY(rig.play.Reports().isEmpty());
+
+    rig.source->SetOpening(false);
+    rig.source->WaitForReadAhead();
+    QVERIFY2(rig.fetch->Present() >= start + 256 * KiB,
+             qPrintable(QString::number(rig.fetch->Present())));
+    const int reports = rig.play.Reports().size();
+    QVERIFY(reports >= 2);
+    QCOMPARE(rig.play.Reports().last().fraction, 1.0);
+    // Waited out once: the next packet's read goes on from where the open left off.
+    rig.source->WaitForReadAhead();
+    QCOMPARE(rig.play.Reports().size(), reports);
+    QCOMPARE(rig.source->Read(reinterpret_cast<uint8_t*>(buf.data()), 1000), 1000);
+    QCOMPARE(buf.left(1000), full.mid(kH + got, 1000));
 }
 
 void TestByteSource::waitEnds_data() {

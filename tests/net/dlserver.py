@@ -122,6 +122,28 @@ class Log:
             self.file.flush()
 
 
+class FileBody:
+    """A served file, read piece by piece as it is sent: the first bytes go out at once
+    whatever the file's size, as from a real download server. `first` replaces the file's
+    first byte (the "variant" fault)."""
+
+    def __init__(self, f, size, first):
+        self.f, self.size, self.first = f, size, first
+
+    def __len__(self):
+        return self.size
+
+    def read(self, pos, n):
+        self.f.seek(pos)
+        piece = self.f.read(n)
+        if pos == 0 and piece and self.first is not None:
+            piece = bytes([self.first]) + piece[1:]
+        return piece
+
+    def close(self):
+        self.f.close()
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "dlserver"
@@ -150,10 +172,13 @@ class Handler(BaseHTTPRequestHandler):
                 how, sent = self.send_file(data, body_from, fault)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
             how = "client_closed"
+        finally:
+            if data is not None:
+                data.close()
         srv.log.write({"ev": "end", "id": rid, "host": srv.host, "how": how, "sent": sent})
 
     def resolve(self, path, query, fault, queue=False):
-        """Returns (status, offset, file bytes or None)."""
+        """Returns (status, offset, FileBody or None)."""
         if "status" in fault:
             return int(fault["status"]), 0, None
         parts = path.strip("/").split("/")
@@ -162,22 +187,28 @@ class Handler(BaseHTTPRequestHandler):
         name = os.path.basename(parts[-1])
         full = os.path.join(self.server.root, name)
         try:
-            with open(full, "rb") as f:
-                data = bytearray(f.read())
+            f = open(full, "rb")
         except OSError:
             return 404, 0, None
-        if "variant" in fault and data:
-            data[0] = int(fault["variant"]) & 0xFF
+        size = os.fstat(f.fileno()).st_size
+        first = f.read(1)
+        first = first[0] if first else None
+        replaced = None
+        if "variant" in fault and size:
+            first = replaced = int(fault["variant"]) & 0xFF
         try:
             offset = int(query.get("bytes", "0"))
             variant = int(query.get("f", "3"))
         except ValueError:
+            f.close()
             return 400, 0, None
         if offset < 0:
+            f.close()
             return 400, 0, None
-        if offset > 0 and (offset > len(data) or (data and data[0] != variant)):
+        if offset > 0 and (offset > size or (size and first != variant)):
+            f.close()
             return (400 if queue else 500), 0, None
-        return 200, offset, bytes(data)
+        return 200, offset, FileBody(f, size, replaced)
 
     def send_plain(self, status, retry_after=None):
         body = b"status %d\n" % status
@@ -196,17 +227,17 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.flush()
 
     def send_file(self, data, offset, fault):
-        body = memoryview(data)[offset:]
+        length = len(data) - offset
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         if fault.get("no_length"):
             self.send_header("Connection", "close")
             self.close_connection = True
         else:
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", str(length))
         self.end_headers()
         self.wfile.flush()
-        limit = len(body)
+        limit = length
         cut = None
         for key in ("close_after", "reset_after"):
             if key in fault:
@@ -227,7 +258,7 @@ class Handler(BaseHTTPRequestHandler):
             if stall_at is not None:
                 chunk = min(chunk, stall_at - sent) or chunk
             chunk = min(chunk, limit - sent)
-            self.wfile.write(body[sent:sent + chunk])
+            self.wfile.write(data.read(offset + sent, chunk))
             self.wfile.flush()
             sent += chunk
             if rate:
@@ -244,7 +275,7 @@ class Handler(BaseHTTPRequestHandler):
         if fault.get("no_length"):
             self.connection.shutdown(socket.SHUT_RDWR)
             return "closed", sent
-        if cut == "close_after" and sent < len(body):
+        if cut == "close_after" and sent < length:
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
             return "closed", sent
