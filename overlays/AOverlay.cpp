@@ -23,7 +23,6 @@ QString AOverlay::text(QAccessible::Text t) const {
 }
 
 void AOverlay::Announce(QWidget* overlay) {
-    if (!QAccessible::isActive()) return;
     QAccessibleEvent renamed(overlay, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent alert(overlay, QAccessible::Alert);

@@ -45,7 +45,6 @@ void AButton::doAction(const QString& name) {
 }
 
 void AButton::Renamed(BButton* button) {
-    if (!QAccessible::isActive()) return;
     QAccessibleEvent event(button, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }

@@ -1,7 +1,9 @@
 #include "window/AFactory.h"
 
 #include "course/ARow.h"
+#include "course/ASegment.h"
 #include "course/WContent.h"
+#include "course/WSegHead.h"
 #include "library/ACard.h"
 #include "library/WCourse.h"
 #include "overlays/AOverlay.h"
@@ -29,6 +31,7 @@ QAccessibleInterface* AFactory::Create(const QString& className, QObject* object
     if (auto* slider = qobject_cast<WSlider*>(object)) return new ASlider(slider);
     if (auto* row = qobject_cast<WContent*>(object)) return new ARow(row);
     if (auto* card = qobject_cast<WCourse*>(object)) return new ACard(card);
+    if (auto* head = qobject_cast<WSegHead*>(object)) return new ASegment(head);
     if (qobject_cast<MError*>(object) || qobject_cast<MLoad*>(object))
         return new AOverlay(static_cast<QWidget*>(object));
     return nullptr;

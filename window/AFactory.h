@@ -5,7 +5,7 @@ class QAccessibleInterface;
 class QObject;
 
 // Gives the player's own widgets their accessible interfaces (AButton, ASlider, ARow,
-// ACard, AOverlay), so that assistive technology reads them by name. Widgets the toolkit
+// ASegment, ACard, AOverlay), so that assistive technology reads them by name. Widgets the toolkit
 // knows keep the toolkit's interfaces.
 class AFactory final {
 public:

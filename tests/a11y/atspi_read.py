@@ -9,6 +9,7 @@ value, the outline's rows with their names and states, and, after the reader pre
 row closed behind the exam, the error overlay's message are there, in that language.
 """
 import os
+import select
 import subprocess
 import sys
 import time
@@ -19,7 +20,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-LIMIT = 90  # seconds for any one thing to show; the machine may be loaded
+LIMIT = 60  # seconds for any one thing to show; the machine may be loaded
 
 # What each language says. Rows: (start of the name, words that must be in it, words
 # that must not be, selected).
@@ -69,19 +70,19 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(find, what):
-    """Polls the tree until find() gives something, for at most LIMIT seconds."""
+def wait_for(look, what):
+    """Polls the tree until look() gives something, for at most LIMIT seconds."""
     deadline = time.monotonic() + LIMIT
     while True:
         pump()
         try:
-            found = find()
+            found = look()
         except Exception:  # a node that went away while it was read
             found = None
         if found:
             return found
         if time.monotonic() > deadline:
-            check(False, "in time: " + what)
+            check(False, "in time: " + (what() if callable(what) else what))
             return None
         time.sleep(0.2)
 
@@ -120,7 +121,9 @@ def read(program, language):
     window = subprocess.Popen([program, language], env=env, stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, text=True)
     try:
-        line = window.stdout.readline()  # blocks until the lesson is paused, or the end
+        # The window makes its media first: "ready" comes when the lesson is paused.
+        ready, _, _ = select.select([window.stdout], [], [], 3 * LIMIT)
+        line = window.stdout.readline() if ready else ""
         if not check(line.strip() == "ready", language + ": the window played and paused"):
             return
         app = wait_for(lambda: application(window.pid), language + ": the application")
@@ -128,36 +131,43 @@ def read(program, language):
             return
 
         # The play button says what a press does now: the lesson is paused.
+        # What is missing once is missing: the language's other checks are skipped.
         play = wait_for(lambda: find(app, pyatspi.ROLE_PUSH_BUTTON,
                                      lambda n: n.name == texts["play"]),
-                        language + ": the play button")
-        check(play is not None, language + ": play button named " + texts["play"])
-        if play is not None:
-            actions = play.queryAction()
-            names = [actions.getName(i) for i in range(actions.nActions)]
-            check("Press" in names, language + ": the play button can be pressed %s" % names)
+                        language + ": the play button named " + texts["play"])
+        if play is None:
+            return
+        actions = play.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        check("Press" in names, language + ": the play button can be pressed %s" % names)
 
         seek = wait_for(lambda: find(app, pyatspi.ROLE_SLIDER,
                                      lambda n: n.name == texts["seek"]),
                         language + ": the seek bar")
-        if seek is not None:
-            value = seek.queryValue()
-            check(value.maximumValue == 60, language + ": seek bar's length 60 (%s)"
-                  % value.maximumValue)
-            check(3 <= value.currentValue <= 10, language + ": seek bar's value at the pause (%s)"
-                  % value.currentValue)
-            check(seek.description.endswith(texts["position"]),
-                  language + ": seek bar's position in words (%s)" % seek.description)
+        if seek is None:
+            return
+        value = seek.queryValue()
+        check(value.maximumValue == 60, language + ": seek bar's length 60 (%s)"
+              % value.maximumValue)
+        check(3 <= value.currentValue <= 10, language + ": seek bar's value at the pause (%s)"
+              % value.currentValue)
+        check(seek.description.endswith(texts["position"]),
+              language + ": seek bar's position in words (%s)" % seek.description)
 
-        rows = {}
-        for start, _, _, _ in texts["rows"]:
-            rows[start] = wait_for(
-                lambda s=start: find(app, pyatspi.ROLE_LIST_ITEM, lambda n: n.name.startswith(s)),
-                language + ": row " + start)
+        def all_rows():
+            found = {}
+            for node in walk(app):
+                if node.getRole() == pyatspi.ROLE_LIST_ITEM and showing(node):
+                    for start, _, _, _ in texts["rows"]:
+                        if node.name.startswith(start):
+                            found[start] = node
+            return found if len(found) == len(texts["rows"]) else None
+
+        rows = wait_for(all_rows, language + ": the outline's rows by number and name")
+        if rows is None:
+            return
         for start, present, absent, selected in texts["rows"]:
-            node = rows.get(start)
-            if node is None:
-                continue
+            node = rows[start]
             name = node.name
             for word in present:
                 check(word in name, "%s: row %r says %r" % (language, name, word))
@@ -166,14 +176,35 @@ def read(program, language):
             check(node.getState().contains(pyatspi.STATE_SELECTED) == selected,
                   "%s: row %r selected: %s" % (language, name, selected))
 
-        # The reader presses the closed row: the error overlay appears and is read.
-        closed = rows.get(texts["rows"][3][0])
-        if closed is not None:
-            closed.queryAction().doAction(0)
+        # The segment's heading: open, since it holds the current row.
+        segment = find(app, pyatspi.ROLE_LIST_ITEM, lambda n: n.name.startswith("Week one"))
+        if check(segment is not None, language + ": the segment's heading"):
+            check(segment.getState().contains(pyatspi.STATE_EXPANDED),
+                  "%s: the segment %r is open" % (language, segment.name))
+
+        # The reader presses the closed row: the error overlay appears, is announced as an
+        # alert that shows, and is read.
+        heard = []
+
+        def listen(event):
+            try:
+                if event.source.getRole() == pyatspi.ROLE_ALERT and event.detail1 == 1:
+                    heard.append(event.source.name)
+            except Exception:  # a node that went away while it was read
+                pass
+
+        pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
+        try:
+            rows[texts["rows"][3][0]].queryAction().doAction(0)
             alert = wait_for(lambda: find(app, pyatspi.ROLE_ALERT,
                                           lambda n: n.name == texts["error"]),
-                             language + ": the error overlay's message")
-            check(alert is not None, language + ": error overlay says " + texts["error"])
+                             language + ": the error overlay says " + texts["error"])
+            check(alert is not None, language + ": the error overlay is read")
+            announced = wait_for(lambda: texts["error"] in heard,
+                                 lambda: language + ": the error overlay is announced %s" % heard)
+            check(bool(announced), language + ": the error overlay is announced when it appears")
+        finally:
+            pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:showing")
     finally:
         window.stdin.close()
         try:
