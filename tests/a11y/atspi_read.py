@@ -5,8 +5,9 @@ Run inside a session bus that can start Debian's accessibility bus (dbus-run-ses
 an X server. For each interface language it starts the window program given as the first
 argument (a course open, its first lesson played to its third second and paused), walks
 the window's accessible tree, and checks that the play button, the seek bar with its
-value, the outline's rows with their names and states, and, after the reader presses the
-row closed behind the exam, the error overlay's message are there, in that language.
+value, the outline's rows and the segment's heading with their names and states, and,
+after the reader presses the row closed behind the exam, the error overlay's message,
+heard as an alert when it appears; all in that language.
 """
 import os
 import select
