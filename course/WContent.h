@@ -57,6 +57,10 @@ public:
     void SetShare(int permille, bool done);
     int Share() const { return share_; }
     bool Done() const { return done_; }
+    // Whether the item waits behind a prerequisite exam not yet passed; the open course
+    // says, for what assistive technology reads of the row.
+    void SetClosed(bool closed) { closed_ = closed; }
+    bool Closed() const { return closed_; }
 
     // Makes the row's labels. A row inside a closed segment is not seen until the segment
     // opens, so a long course builds its rows when their segment first opens rather than
@@ -110,6 +114,7 @@ private:
     WShare* shareBar_ = nullptr;
     int share_ = 0;
     bool done_ = false;
+    bool closed_ = false;
     WCueHits* cueHits_ = nullptr;
     QVector<CaptionIndex::Hit> cues_; // what the last search found in what the item says
     int cuesFound_ = 0;

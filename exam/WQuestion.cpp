@@ -1,5 +1,6 @@
 #include "exam/WQuestion.h"
 
+#include "app/Spoken.h"
 #include "course/CourseHtml.h"
 #include "course/CourseJson.h"
 #include "exam/LImage.h"
@@ -38,6 +39,9 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     layout->addWidget(text);
+    // A screen reader reads the question by its number and text, each option by its own.
+    setAccessibleName(
+        Spoken::Question(number, CourseJson::Text(question.value(QLatin1String("desc")))));
 
     if (question.contains(QLatin1String("img"))) {
         // A picture that cannot be read leaves the label empty. The name is held to the
@@ -87,6 +91,7 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QDir& images
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         if (k == 0) label->setObjectName(QStringLiteral("answer"));
+        button->setAccessibleName(Spoken::Plain(CourseJson::Text(options.at(k))));
         line->addWidget(button);
         line->addWidget(label);
         grid_->addWidget(row, places[k] / 2, places[k] % 2);

@@ -3,6 +3,7 @@
 #include "app/Addresses.h"
 #include "app/Config.h"
 #include "media/Errors.h"
+#include "overlays/AOverlay.h"
 #include "overlays/CentredBox.h"
 
 #include <QDesktopServices>
@@ -202,6 +203,7 @@ void MError::ShowMessage(const QString& message, int flags) {
         button->setVisible(bit != kHelp && (flags & bit));
     anchor_.clear();
     show();
+    AOverlay::Announce(this);
 }
 
 void MError::ShowHelp(const QString& message, const QString& anchor, int flags,

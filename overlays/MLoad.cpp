@@ -2,6 +2,7 @@
 
 #include "BuildProfile.h"
 #include "app/Addresses.h"
+#include "overlays/AOverlay.h"
 #include "overlays/CentredBox.h"
 #include "overlays/WLoad.h"
 
@@ -46,12 +47,15 @@ void MLoad::Progress(double progress, const QString& notice) {
         Hide();
         return;
     }
+    // Said when it appears and when the fetcher's notice changes, not at every share.
+    const bool news = hidden_ || notice != notice_->text();
     hidden_ = false;
     ring_->SetProgress(progress);
     notice_->setText(notice);
     notice_->setVisible(!notice.isEmpty());
     help_->setVisible(!notice.isEmpty());
     show();
+    if (news) AOverlay::Announce(this);
 }
 
 void MLoad::Hide() {

@@ -1,5 +1,7 @@
 #include "player_ui/BButton.h"
 
+#include "player_ui/AButton.h"
+
 #include <QIcon>
 
 BButton::BButton(const QString& icon, const QString& tip, int iconSize, int width, int height,
@@ -19,4 +21,6 @@ void BButton::SetIcon(const QString& name) {
     iconName_ = name;
     // The file name lets QIcon pick Qt's SVG icon engine, which renders at any size.
     setIcon(QIcon(QStringLiteral(":/img/") + name + QStringLiteral(".svg")));
+    // Play and pause are said by the icon shown.
+    AButton::Renamed(this);
 }

@@ -1,5 +1,6 @@
 #include "player_ui/WGain.h"
 
+#include "player_ui/AButton.h"
 #include "player_ui/BButton.h"
 #include "player_ui/SVGIconEngine.h"
 #include "player_ui/WSlider.h"
@@ -70,4 +71,6 @@ void WGain::ShowLevel(int level) {
     iconSvg_.replace(QLatin1String("opacity: 1;"), opacity(level / 50.0));
     iconSvg_.replace(QLatin1String("opacity: 0;"), opacity((level - 50) / 50.0));
     mute_->setIcon(QIcon(new SVGIconEngine(iconSvg_)));
+    // The mute button is said by the level it mutes.
+    AButton::Renamed(mute_);
 }

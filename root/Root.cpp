@@ -12,6 +12,7 @@
 #include "session/DebugItem.h"
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
+#include "window/AFactory.h"
 #include "window/WSide.h"
 #include "window/Win.h"
 
@@ -23,6 +24,8 @@
 Root::Root() : Root(nullptr) {}
 
 Root::Root(std::unique_ptr<MediaFetcher> fetcher) {
+    // Before the first widget: assistive technology reads the player's own widgets by name.
+    AFactory::Install();
     net_ = std::make_unique<QNetworkAccessManager>();
     net_->setTransferTimeout(60000);
     net_->setAutoDeleteReplies(true);

@@ -18,6 +18,8 @@ PKGS=(
   xvfb xauth libgl1-mesa-dri x11-utils imagemagick
   pulseaudio pulseaudio-utils sox ffmpeg sqlite3
   iproute2 openssl util-linux procps dbus xdotool
+  # the screen reader test: the accessibility bus and a client of it
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # the Debian package (make package) and its checks
   dpkg-dev file desktop-file-utils appstream man-db
   # the Windows platform file's syntax check

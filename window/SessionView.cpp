@@ -123,6 +123,8 @@ void SessionView::WireCourse() {
         if (index >= 0 && index < rows.size()) rows[index]->SetCurrent(true);
     });
     connect(course_, &OpenCourse::Progressed, this, &SessionView::ShowShare);
+    // A pass opens the items behind the exam.
+    connect(course_, &OpenCourse::Passed, this, &SessionView::ShowProgress);
     connect(course_, &OpenCourse::Refused, this,
             [this](int type) { main_->ShowError(type, 0, QString()); });
     connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
@@ -152,6 +154,8 @@ void SessionView::ShowShare(int index) {
     // One read of the item's records: its share, and whether that counts as done.
     const int share = course_->Share(index);
     side_->Course()->SetProgress(index, share, share >= CourseProgress::kDone);
+    if (WContent* row = side_->Course()->Rows().value(index))
+        row->SetClosed(course_->Closed(index));
 }
 
 void SessionView::Dialog(const QString& message) {

@@ -802,4 +802,112 @@
             <translation>وُجد %1 موضعًا آخر في كلام هذا الدرس</translation>
         </message>
 </context>
+<context>
+    <name>Spoken</name>
+    <message>
+            <source>%1 h %2 min %3 s</source>
+            <translation>%1 ساعة %2 دقيقة %3 ثانية</translation>
+        </message>
+    <message>
+            <source>%1 min %2 s</source>
+            <translation>%1 دقيقة %2 ثانية</translation>
+        </message>
+    <message>
+            <source>%1 s</source>
+            <translation>%1 ثانية</translation>
+        </message>
+    <message>
+            <source>Video</source>
+            <translation>فيديو</translation>
+        </message>
+    <message>
+            <source>Audio</source>
+            <translation>صوت</translation>
+        </message>
+    <message>
+            <source>Text</source>
+            <translation>نص</translation>
+        </message>
+    <message>
+            <source>Files</source>
+            <translation>ملفات</translation>
+        </message>
+    <message>
+            <source>Exam</source>
+            <translation>اختبار</translation>
+        </message>
+    <message>
+            <source>current</source>
+            <translation>الحالي</translation>
+        </message>
+    <message>
+            <source>closed until its exam is passed</source>
+            <translation>مغلق حتى اجتياز اختباره</translation>
+        </message>
+    <message>
+            <source>done</source>
+            <translation>مكتمل</translation>
+        </message>
+    <message>
+            <source>downloaded</source>
+            <translation>تم تنزيله</translation>
+        </message>
+    <message>
+            <source>, </source>
+            <translation>، </translation>
+        </message>
+    <message>
+            <source>%1 of %2</source>
+            <translation>%1 من %2</translation>
+        </message>
+    <message>
+            <source>Volume %1 %</source>
+            <translation>مستوى الصوت %1 بالمئة</translation>
+        </message>
+    <message>
+            <source>Playback rate %1</source>
+            <translation>سرعة التشغيل %1</translation>
+        </message>
+    <message>
+            <source>%1 of %2 done</source>
+            <translation>%1 من %2 مكتمل</translation>
+        </message>
+    <message>
+            <source>Question %1: %2</source>
+            <translation>السؤال %1: %2</translation>
+        </message>
+</context>
+<context>
+    <name>AButton</name>
+    <message>
+            <source>Play</source>
+            <translation>تشغيل</translation>
+        </message>
+    <message>
+            <source>Pause</source>
+            <translation>إيقاف مؤقت</translation>
+        </message>
+</context>
+<context>
+    <name>ASlider</name>
+    <message>
+            <source>Seek Bar</source>
+            <translation>شريط التقدم</translation>
+        </message>
+    <message>
+            <source>Volume</source>
+            <translation>مستوى الصوت</translation>
+        </message>
+    <message>
+            <source>Playback Rate</source>
+            <translation>سرعة التشغيل</translation>
+        </message>
+</context>
+<context>
+    <name>AOverlay</name>
+    <message>
+            <source>Loading %1 %</source>
+            <translation>جارٍ التحميل %1 بالمئة</translation>
+        </message>
+</context>
 </TS>

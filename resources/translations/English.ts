@@ -809,4 +809,112 @@
             <translation>%1 more found in what is said</translation>
         </message>
 </context>
+<context>
+    <name>Spoken</name>
+    <message>
+            <source>%1 h %2 min %3 s</source>
+            <translation>%1 h %2 min %3 s</translation>
+        </message>
+    <message>
+            <source>%1 min %2 s</source>
+            <translation>%1 min %2 s</translation>
+        </message>
+    <message>
+            <source>%1 s</source>
+            <translation>%1 s</translation>
+        </message>
+    <message>
+            <source>Video</source>
+            <translation>Video</translation>
+        </message>
+    <message>
+            <source>Audio</source>
+            <translation>Audio</translation>
+        </message>
+    <message>
+            <source>Text</source>
+            <translation>Text</translation>
+        </message>
+    <message>
+            <source>Files</source>
+            <translation>Files</translation>
+        </message>
+    <message>
+            <source>Exam</source>
+            <translation>Exam</translation>
+        </message>
+    <message>
+            <source>current</source>
+            <translation>current</translation>
+        </message>
+    <message>
+            <source>closed until its exam is passed</source>
+            <translation>closed until its exam is passed</translation>
+        </message>
+    <message>
+            <source>done</source>
+            <translation>done</translation>
+        </message>
+    <message>
+            <source>downloaded</source>
+            <translation>downloaded</translation>
+        </message>
+    <message>
+            <source>, </source>
+            <translation>, </translation>
+        </message>
+    <message>
+            <source>%1 of %2</source>
+            <translation>%1 of %2</translation>
+        </message>
+    <message>
+            <source>Volume %1 %</source>
+            <translation>Volume %1 %</translation>
+        </message>
+    <message>
+            <source>Playback rate %1</source>
+            <translation>Playback rate %1</translation>
+        </message>
+    <message>
+            <source>%1 of %2 done</source>
+            <translation>%1 of %2 done</translation>
+        </message>
+    <message>
+            <source>Question %1: %2</source>
+            <translation>Question %1: %2</translation>
+        </message>
+</context>
+<context>
+    <name>AButton</name>
+    <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+    <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+</context>
+<context>
+    <name>ASlider</name>
+    <message>
+            <source>Seek Bar</source>
+            <translation>Seek Bar</translation>
+        </message>
+    <message>
+            <source>Volume</source>
+            <translation>Volume</translation>
+        </message>
+    <message>
+            <source>Playback Rate</source>
+            <translation>Playback Rate</translation>
+        </message>
+</context>
+<context>
+    <name>AOverlay</name>
+    <message>
+            <source>Loading %1 %</source>
+            <translation>Loading %1 %</translation>
+        </message>
+</context>
 </TS>

@@ -809,4 +809,112 @@
             <translation>%1 مورد دیگر در گفتار این درس یافت شد</translation>
         </message>
 </context>
+<context>
+    <name>Spoken</name>
+    <message>
+            <source>%1 h %2 min %3 s</source>
+            <translation>%1 ساعت %2 دقیقه %3 ثانیه</translation>
+        </message>
+    <message>
+            <source>%1 min %2 s</source>
+            <translation>%1 دقیقه %2 ثانیه</translation>
+        </message>
+    <message>
+            <source>%1 s</source>
+            <translation>%1 ثانیه</translation>
+        </message>
+    <message>
+            <source>Video</source>
+            <translation>ویدیو</translation>
+        </message>
+    <message>
+            <source>Audio</source>
+            <translation>صوت</translation>
+        </message>
+    <message>
+            <source>Text</source>
+            <translation>متن</translation>
+        </message>
+    <message>
+            <source>Files</source>
+            <translation>فایل‌ها</translation>
+        </message>
+    <message>
+            <source>Exam</source>
+            <translation>آزمون</translation>
+        </message>
+    <message>
+            <source>current</source>
+            <translation>در حال نمایش</translation>
+        </message>
+    <message>
+            <source>closed until its exam is passed</source>
+            <translation>بسته تا قبولی در آزمون آن</translation>
+        </message>
+    <message>
+            <source>done</source>
+            <translation>انجام شده</translation>
+        </message>
+    <message>
+            <source>downloaded</source>
+            <translation>دانلود شده</translation>
+        </message>
+    <message>
+            <source>, </source>
+            <translation>، </translation>
+        </message>
+    <message>
+            <source>%1 of %2</source>
+            <translation>%1 از %2</translation>
+        </message>
+    <message>
+            <source>Volume %1 %</source>
+            <translation>صدا %1 درصد</translation>
+        </message>
+    <message>
+            <source>Playback rate %1</source>
+            <translation>سرعت پخش %1</translation>
+        </message>
+    <message>
+            <source>%1 of %2 done</source>
+            <translation>%1 از %2 انجام شده</translation>
+        </message>
+    <message>
+            <source>Question %1: %2</source>
+            <translation>سؤال %1: %2</translation>
+        </message>
+</context>
+<context>
+    <name>AButton</name>
+    <message>
+            <source>Play</source>
+            <translation>پخش</translation>
+        </message>
+    <message>
+            <source>Pause</source>
+            <translation>توقف</translation>
+        </message>
+</context>
+<context>
+    <name>ASlider</name>
+    <message>
+            <source>Seek Bar</source>
+            <translation>نوار پیشرفت</translation>
+        </message>
+    <message>
+            <source>Volume</source>
+            <translation>صدا</translation>
+        </message>
+    <message>
+            <source>Playback Rate</source>
+            <translation>سرعت پخش</translation>
+        </message>
+</context>
+<context>
+    <name>AOverlay</name>
+    <message>
+            <source>Loading %1 %</source>
+            <translation>در حال بارگذاری %1 درصد</translation>
+        </message>
+</context>
 </TS>

@@ -809,4 +809,112 @@
             <translation>%1 شوێنی تر لە قسەکانی ئەم وانەیەدا دۆزرایەوە</translation>
         </message>
 </context>
+<context>
+    <name>Spoken</name>
+    <message>
+            <source>%1 h %2 min %3 s</source>
+            <translation>%1 کاتژمێر %2 خولەک %3 چرکە</translation>
+        </message>
+    <message>
+            <source>%1 min %2 s</source>
+            <translation>%1 خولەک %2 چرکە</translation>
+        </message>
+    <message>
+            <source>%1 s</source>
+            <translation>%1 چرکە</translation>
+        </message>
+    <message>
+            <source>Video</source>
+            <translation>ڤیدیۆ</translation>
+        </message>
+    <message>
+            <source>Audio</source>
+            <translation>دەنگ</translation>
+        </message>
+    <message>
+            <source>Text</source>
+            <translation>دەق</translation>
+        </message>
+    <message>
+            <source>Files</source>
+            <translation>فایلەکان</translation>
+        </message>
+    <message>
+            <source>Exam</source>
+            <translation>تاقیکردنەوە</translation>
+        </message>
+    <message>
+            <source>current</source>
+            <translation>ئێستا</translation>
+        </message>
+    <message>
+            <source>closed until its exam is passed</source>
+            <translation>داخراوە تا تاقیکردنەوەکەی دەبڕێت</translation>
+        </message>
+    <message>
+            <source>done</source>
+            <translation>تەواو</translation>
+        </message>
+    <message>
+            <source>downloaded</source>
+            <translation>داگیراوە</translation>
+        </message>
+    <message>
+            <source>, </source>
+            <translation>، </translation>
+        </message>
+    <message>
+            <source>%1 of %2</source>
+            <translation>%1 لە %2</translation>
+        </message>
+    <message>
+            <source>Volume %1 %</source>
+            <translation>دەنگ %1 لەسەد</translation>
+        </message>
+    <message>
+            <source>Playback rate %1</source>
+            <translation>خێرایی لێدان %1</translation>
+        </message>
+    <message>
+            <source>%1 of %2 done</source>
+            <translation>%1 لە %2 تەواو بووە</translation>
+        </message>
+    <message>
+            <source>Question %1: %2</source>
+            <translation>پرسیاری %1: %2</translation>
+        </message>
+</context>
+<context>
+    <name>AButton</name>
+    <message>
+            <source>Play</source>
+            <translation>لێدان</translation>
+        </message>
+    <message>
+            <source>Pause</source>
+            <translation>وەستان</translation>
+        </message>
+</context>
+<context>
+    <name>ASlider</name>
+    <message>
+            <source>Seek Bar</source>
+            <translation>هێڵی پێشکەوتن</translation>
+        </message>
+    <message>
+            <source>Volume</source>
+            <translation>دەنگ</translation>
+        </message>
+    <message>
+            <source>Playback Rate</source>
+            <translation>خێرایی لێدان</translation>
+        </message>
+</context>
+<context>
+    <name>AOverlay</name>
+    <message>
+            <source>Loading %1 %</source>
+            <translation>بارکردن %1 لەسەد</translation>
+        </message>
+</context>
 </TS>
