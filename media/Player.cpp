@@ -23,6 +23,11 @@ bool IsPicture(const AVFrame* frame) {
 // that ends before the step came looks again this much later.
 constexpr std::chrono::microseconds kRecheck{1000};
 
+// The device buffer asked for, and how much more than that the picture bound makes room
+// for: a device that holds more than a second is not worth its memory in pictures.
+constexpr double kAskedSeconds = 0.1;
+constexpr double kMostExtraSeconds = 1.0;
+
 // The output's error, underruns aside. A stream whose device went away reports no error
 // on every backend; it only stops taking bytes (a negative free count): that is the
 // device failing as a whole.
@@ -157,8 +162,17 @@ int Player::Count() const {
 
 void Player::SetPictureRate(double perSecond) {
     QMutexLocker locker(&mutex_);
-    const double fifth = std::isfinite(perSecond) ? std::ceil(perSecond / 5) : 0;
+    pictureRate_ = std::isfinite(perSecond) && perSecond > 0 ? perSecond : 0;
+    SetLimitLocked();
+}
+
+void Player::SetLimitLocked() {
+    const double fifth = std::ceil(pictureRate_ / 5);
     pictureLimit_ = fifth > kPictureLimit ? int(qMin(fifth, double(kQueueLimit))) : kPictureLimit;
+    // Every picture decoded with the sound in the device waits until that sound is heard:
+    // without room for them the decoder would stop short of the device's buffer, and the
+    // pictures it then drops to keep the sound going would be most of them.
+    pictureLimit_ += int(std::ceil(pictureRate_ * extraLatency_ - 1e-9));
     spaceFree_.wakeOne();
 }
 
@@ -197,7 +211,7 @@ bool Player::OpenOutput() {
     frameBytes_ = format_.bytesPerFrame();
     out_ = std::make_unique<QAudioOutput>(device_, format_);
     // A short device buffer lets a pause, seek or stop be heard at once.
-    out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10);
+    out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10); // kAskedSeconds
     sink_ = out_->start();
     if (!sink_ || Failing(*out_)) {
         const int error = sink_ ? Error(*out_) : int(QAudio::OpenError);
@@ -209,7 +223,18 @@ bool Player::OpenOutput() {
     period_ = qMax(out_->periodSize(), frameBytes_);
     fifo_.assign(size_t(2 * qMax(out_->bufferSize(), period_)), 0);
     filled_ = 0;
+    written_ = 0;
+    played_ = 0;
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
+    {
+        // The device decides its buffer; a shared-mode device may hold half a second.
+        const double held = out_->bufferSize() / bytesPerUs_ / 1e6;
+        QMutexLocker locker(&mutex_);
+        extraLatency_ = qBound(0.0, held - kAskedSeconds, kMostExtraSeconds);
+        longDevice_ = extraLatency_ > 0;
+        SetLimitLocked();
+    }
+    wellFed_ = false;
     return true;
 }
 
@@ -258,11 +283,29 @@ void Player::Picture(const Queued& picture) {
         pictures_.Post(picture.frame);
         return;
     }
-    const qint64 buffered = qint64(out_->bufferSize() - out_->bytesFree()) + qint64(filled_);
-    const auto wait =
-        std::chrono::microseconds(qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs_));
+    const auto wait = std::chrono::microseconds(qint64(double(Unheard()) / bytesPerUs_));
     due_.push_back({picture.frame, picture.serial, Clock::now() + wait});
     PostDue();
+}
+
+// The device's free space grows in steps as the sound server asks for more, and the
+// larger its buffer, the larger the steps: on a device that holds half a second, what it
+// reports lags what it played by up to a tenth of a second, and the pictures timed by it
+// would come in bursts (one shown, the next painted over it). Between its reports the
+// device plays on at its rate, so what it played is at least that much more than at the
+// last look: and never more than what it was given.
+qint64 Player::Unheard() {
+    const Clock::time_point now = Clock::now();
+    qint64 played = written_ - qMax<qint64>(out_->bufferSize() - out_->bytesFree(), 0);
+    if (played_ > 0) {
+        const double us = std::chrono::duration<double, std::micro>(now - playedAt_).count();
+        played = qMax(played, played_ + qint64(us * bytesPerUs_));
+    }
+    played_ = qBound<qint64>(0, played, written_);
+    playedAt_ = now;
+    const qint64 unheard = written_ - played_ + qint64(filled_);
+    wellFed_ = longDevice_ && unheard > qint64(kAskedSeconds * 1e6 * bytesPerUs_);
+    return unheard;
 }
 
 bool Player::Sound(AVFrame* frame) {
@@ -283,10 +326,11 @@ bool Player::Sound(AVFrame* frame) {
     size_t taken = 0;
     while (filled_ - taken >= size_t(period_) && running_) {
         if (!WaitForDevice(period_)) break;
-        sink_->write(fifo_.data() + taken, period_);
+        written_ += sink_->write(fifo_.data() + taken, period_);
         taken += size_t(period_);
     }
     if (Failing(*out_)) return false;
+    if (longDevice_) Unheard();
     if (taken > 0) {
         std::memmove(fifo_.data(), fifo_.data() + taken, filled_ - taken);
         filled_ -= taken;
@@ -297,7 +341,7 @@ bool Player::Sound(AVFrame* frame) {
 bool Player::WriteRest() {
     // A seek during the wait cancels the drain: the rest is the old place's sound.
     if (filled_ > 0 && running_ && WaitForDevice(int(filled_)) && drain_) {
-        sink_->write(fifo_.data(), qint64(filled_));
+        written_ += sink_->write(fifo_.data(), qint64(filled_));
         filled_ = 0;
     }
     {

@@ -86,6 +86,10 @@ public:
     void SetPictureRate(double perSecond);
     // Pictures among the queued frames (those waiting for their sound not counted).
     int Pictures() const;
+    // The device holds more sound than the 100 ms asked for (it gave a longer buffer, as a
+    // shared-mode device does): a short queue does not mean the sound is about to run dry.
+    // Always false on a device that holds what was asked.
+    bool WellFed() const { return wellFed_; }
     // Frames are queued, or sound waits to be drained, and the loop runs: what was decoded
     // will still play out.
     bool HasFrames() const;
@@ -112,6 +116,8 @@ private:
 
     void ClearLocked();
     void DropOlderLocked();
+    // pictureLimit_ from pictureRate_ and extraLatency_.
+    void SetLimitLocked();
     // Whether a producer must wait before queueing one more frame (a picture or not).
     bool FullLocked(bool picture) const;
     void Fail(int error);
@@ -130,6 +136,8 @@ private:
     bool WaitForDevice(int bytes);
     void PostDue();
     void DropDue();
+    // Bytes written that the device has not played yet, the FIFO's included.
+    qint64 Unheard();
     // While flushed: frees what is queued before the first new picture (old frames, and
     // the new place's sound that is not to be heard) and takes that picture once it has
     // come; null until then. mutex_ held.
@@ -157,6 +165,8 @@ private:
     // Pictures taken from the queue that wait for their sound to be heard; written by the
     // Player thread only, under mutex_.
     std::atomic<int> waiting_{0};
+    // WellFed: written by the Player thread only, as it writes sound and hands out pictures.
+    std::atomic<bool> wellFed_{false};
 
     // --- guarded by mutex_: the queue and its count of pictures; the three conditions are
     // waited on under it.
@@ -166,7 +176,15 @@ private:
     QWaitCondition resume_;     // playing, flushed, drain or stop was set
     std::deque<Queued> queue_;
     int queuedPictures_ = 0; // frames in queue_ that are pictures
+    // The pictures held, queued or waiting for their sound, before a producer waits: a
+    // fifth of a second of the video (six at least), and as many more as the device's buffer
+    // holds beyond the 100 ms asked for.
     int pictureLimit_ = kPictureLimit;
+    double pictureRate_ = 0; // the video's pictures a second (SetPictureRate)
+    // Seconds of sound the device of the current run holds beyond the 100 ms asked for (a
+    // shared-mode device may give far more): pictures wait that much longer for their
+    // sound. Set by the Player thread as it opens the output.
+    double extraLatency_ = 0;
 
     // --- Player thread only, for one run.
     std::unique_ptr<QAudioOutput> out_;
@@ -178,4 +196,10 @@ private:
     std::vector<char> fifo_;
     size_t filled_ = 0;
     std::deque<Due> due_;
+    // What the device has played, as last estimated (Unheard): bytes of the run's sound,
+    // and when. written_: bytes of the run written to the device.
+    qint64 written_ = 0;
+    qint64 played_ = 0;
+    Clock::time_point playedAt_;
+    bool longDevice_ = false; // the device gave more buffer than asked
 };

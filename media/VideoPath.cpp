@@ -140,7 +140,9 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     }
 
     const double n = skipper_.Number(*decoded_);
-    if (!Keep(n, rate, player_.Flushed(), player_.Count())) {
+    // A device with a long buffer plays on for a while after the queue runs low.
+    const int queued = player_.WellFed() ? INT_MAX : player_.Count();
+    if (!Keep(n, rate, player_.Flushed(), queued)) {
         av_frame_unref(decoded_);
         return;
     }
