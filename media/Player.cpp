@@ -167,13 +167,15 @@ void Player::SetPictureRate(double perSecond) {
 }
 
 void Player::SetLimitLocked() {
+    const int before = pictureLimit_;
     const double fifth = std::ceil(pictureRate_ / 5);
     pictureLimit_ = fifth > kPictureLimit ? int(qMin(fifth, double(kQueueLimit))) : kPictureLimit;
     // Every picture decoded with the sound in the device waits until that sound is heard:
     // without room for them the decoder would stop short of the device's buffer, and the
     // pictures it then drops to keep the sound going would be most of them.
     pictureLimit_ += int(std::ceil(pictureRate_ * extraLatency_ - 1e-9));
-    spaceFree_.wakeOne();
+    // A producer waits once: woken for nothing, it would go past the bound.
+    if (pictureLimit_ > before) spaceFree_.wakeOne();
 }
 
 int Player::Pictures() const {
@@ -225,6 +227,7 @@ bool Player::OpenOutput() {
     filled_ = 0;
     written_ = 0;
     played_ = 0;
+    soundAtLastPicture_ = -1;
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
     {
         // The device decides its buffer; a shared-mode device may hold half a second.
@@ -251,6 +254,9 @@ bool Player::NextFrame(Queued& next) {
     // The rest of the sound is written once nothing is queued before it.
     if (queue_.empty() && running_ && !drain_) WaitOn(frameReady_);
     if (queue_.empty() || !running_) return false;
+    // Paused while it waited for a frame (as at the end of an item, which rewinds and
+    // decodes on): the frame waits for the resume.
+    if (!playing_ && !flushed_) return false;
     next = queue_.front();
     queue_.pop_front();
     if (IsPicture(next.frame)) --queuedPictures_;
@@ -283,8 +289,26 @@ void Player::Picture(const Queued& picture) {
         pictures_.Post(picture.frame);
         return;
     }
-    const auto wait = std::chrono::microseconds(qint64(double(Unheard()) / bytesPerUs_));
-    due_.push_back({picture.frame, picture.serial, Clock::now() + wait});
+    const qint64 unheard = Unheard();
+    Clock::time_point at =
+        Clock::now() + std::chrono::microseconds(qint64(double(unheard) / bytesPerUs_));
+    // The pictures the decoder kept back to reorder them come at the item's end, after all
+    // its sound: with no sound between them they would fall due at once and only the last
+    // would be seen. Each gets its own turn, a picture's time after the one before.
+    const qint64 sound = written_ + qint64(filled_);
+    if (sound == soundAtLastPicture_) {
+        double perSecond;
+        {
+            QMutexLocker locker(&mutex_);
+            perSecond = pictureRate_;
+        }
+        if (perSecond > 0)
+            at = qMax(at, lastDue_ + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(1 / perSecond)));
+    }
+    soundAtLastPicture_ = sound;
+    lastDue_ = at;
+    due_.push_back({picture.frame, picture.serial, at});
     PostDue();
 }
 

@@ -202,4 +202,7 @@ private:
     qint64 played_ = 0;
     Clock::time_point playedAt_;
     bool longDevice_ = false; // the device gave more buffer than asked
+    // The sound written and buffered when the last picture was timed, and when it falls due.
+    qint64 soundAtLastPicture_ = -1;
+    Clock::time_point lastDue_;
 };
