@@ -23,10 +23,8 @@ bool IsPicture(const AVFrame* frame) {
 // that ends before the step came looks again this much later.
 constexpr std::chrono::microseconds kRecheck{1000};
 
-// The device buffer asked for, and how much more than that the picture bound makes room
-// for: a device that holds more than a second is not worth its memory in pictures.
+// The device buffer asked for.
 constexpr double kAskedSeconds = 0.1;
-constexpr double kMostExtraSeconds = 1.0;
 
 // The output's error, underruns aside. A stream whose device went away reports no error
 // on every backend; it only stops taking bytes (a negative free count): that is the
@@ -163,19 +161,9 @@ int Player::Count() const {
 void Player::SetPictureRate(double perSecond) {
     QMutexLocker locker(&mutex_);
     pictureRate_ = std::isfinite(perSecond) && perSecond > 0 ? perSecond : 0;
-    SetLimitLocked();
-}
-
-void Player::SetLimitLocked() {
-    const int before = pictureLimit_;
     const double fifth = std::ceil(pictureRate_ / 5);
     pictureLimit_ = fifth > kPictureLimit ? int(qMin(fifth, double(kQueueLimit))) : kPictureLimit;
-    // Every picture decoded with the sound in the device waits until that sound is heard:
-    // without room for them the decoder would stop short of the device's buffer, and the
-    // pictures it then drops to keep the sound going would be most of them.
-    pictureLimit_ += int(std::ceil(pictureRate_ * extraLatency_ - 1e-9));
-    // A producer waits once: woken for nothing, it would go past the bound.
-    if (pictureLimit_ > before) spaceFree_.wakeOne();
+    spaceFree_.wakeOne();
 }
 
 int Player::Pictures() const {
@@ -229,14 +217,9 @@ bool Player::OpenOutput() {
     played_ = 0;
     soundAtLastPicture_ = -1;
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
-    {
-        // The device decides its buffer; a shared-mode device may hold half a second.
-        const double held = out_->bufferSize() / bytesPerUs_ / 1e6;
-        QMutexLocker locker(&mutex_);
-        extraLatency_ = qBound(0.0, held - kAskedSeconds, kMostExtraSeconds);
-        longDevice_ = extraLatency_ > 0;
-        SetLimitLocked();
-    }
+    // The device decides its buffer; a shared-mode device may hold half a second.
+    asked_ = qint64(kAskedSeconds * 1e6 * bytesPerUs_);
+    longDevice_ = out_->bufferSize() > asked_ + frameBytes_;
     wellFed_ = false;
     return true;
 }
@@ -289,9 +272,9 @@ void Player::Picture(const Queued& picture) {
         pictures_.Post(picture.frame);
         return;
     }
-    const qint64 unheard = Unheard();
+    const qint64 buffered = Buffered();
     Clock::time_point at =
-        Clock::now() + std::chrono::microseconds(qint64(double(unheard) / bytesPerUs_));
+        Clock::now() + std::chrono::microseconds(qint64(double(buffered) / bytesPerUs_));
     // The pictures the decoder kept back to reorder them come at the item's end, after all
     // its sound: with no sound between them they would fall due at once and only the last
     // would be seen. Each gets its own turn, a picture's time after the one before.
@@ -318,7 +301,7 @@ void Player::Picture(const Queued& picture) {
 // would come in bursts (one shown, the next painted over it). Between its reports the
 // device plays on at its rate, so what it played is at least that much more than at the
 // last look: and never more than what it was given.
-qint64 Player::Unheard() {
+qint64 Player::Buffered() {
     const Clock::time_point now = Clock::now();
     qint64 played = written_ - qMax<qint64>(out_->bufferSize() - out_->bytesFree(), 0);
     if (played_ > 0) {
@@ -327,9 +310,9 @@ qint64 Player::Unheard() {
     }
     played_ = qBound<qint64>(0, played, written_);
     playedAt_ = now;
-    const qint64 unheard = written_ - played_ + qint64(filled_);
-    wellFed_ = longDevice_ && unheard > qint64(kAskedSeconds * 1e6 * bytesPerUs_);
-    return unheard;
+    const qint64 buffered = written_ - played_ + qint64(filled_);
+    wellFed_ = longDevice_ && buffered > asked_;
+    return buffered;
 }
 
 bool Player::Sound(AVFrame* frame) {
@@ -354,7 +337,7 @@ bool Player::Sound(AVFrame* frame) {
         taken += size_t(period_);
     }
     if (Failing(*out_)) return false;
-    if (longDevice_) Unheard();
+    if (longDevice_) Buffered();
     if (taken > 0) {
         std::memmove(fifo_.data(), fifo_.data() + taken, filled_ - taken);
         filled_ -= taken;

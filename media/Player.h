@@ -116,8 +116,6 @@ private:
 
     void ClearLocked();
     void DropOlderLocked();
-    // pictureLimit_ from pictureRate_ and extraLatency_.
-    void SetLimitLocked();
     // Whether a producer must wait before queueing one more frame (a picture or not).
     bool FullLocked(bool picture) const;
     void Fail(int error);
@@ -136,8 +134,9 @@ private:
     bool WaitForDevice(int bytes);
     void PostDue();
     void DropDue();
-    // Bytes written that the device has not played yet, the FIFO's included.
-    qint64 Unheard();
+    // Bytes written that the device has not played yet, the FIFO's included; sets
+    // wellFed_.
+    qint64 Buffered();
     // While flushed: frees what is queued before the first new picture (old frames, and
     // the new place's sound that is not to be heard) and takes that picture once it has
     // come; null until then. mutex_ held.
@@ -176,15 +175,8 @@ private:
     QWaitCondition resume_;     // playing, flushed, drain or stop was set
     std::deque<Queued> queue_;
     int queuedPictures_ = 0; // frames in queue_ that are pictures
-    // The pictures held, queued or waiting for their sound, before a producer waits: a
-    // fifth of a second of the video (six at least), and as many more as the device's buffer
-    // holds beyond the 100 ms asked for.
     int pictureLimit_ = kPictureLimit;
     double pictureRate_ = 0; // the video's pictures a second (SetPictureRate)
-    // Seconds of sound the device of the current run holds beyond the 100 ms asked for (a
-    // shared-mode device may give far more): pictures wait that much longer for their
-    // sound. Set by the Player thread as it opens the output.
-    double extraLatency_ = 0;
 
     // --- Player thread only, for one run.
     std::unique_ptr<QAudioOutput> out_;
@@ -196,11 +188,11 @@ private:
     std::vector<char> fifo_;
     size_t filled_ = 0;
     std::deque<Due> due_;
-    // What the device has played, as last estimated (Unheard): bytes of the run's sound,
-    // and when. written_: bytes of the run written to the device.
-    qint64 written_ = 0;
+    qint64 written_ = 0; // bytes of the run written to the device
+    // What the device has played, as last estimated (Buffered): bytes, and when.
     qint64 played_ = 0;
     Clock::time_point playedAt_;
+    qint64 asked_ = 0;        // the device buffer asked for, bytes
     bool longDevice_ = false; // the device gave more buffer than asked
     // The sound written and buffered when the last picture was timed, and when it falls due.
     qint64 soundAtLastPicture_ = -1;
