@@ -118,6 +118,10 @@ bool AudioGraph::Push(AVFrame* frame) {
                in_, frame, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT) >= 0;
 }
 
+bool AudioGraph::PushEnd() {
+    return av_buffersrc_add_frame_flags(in_, nullptr, 0) >= 0;
+}
+
 bool AudioGraph::Pull(AVFrame* frame) {
     return av_buffersink_get_frame(out_, frame) >= 0;
 }

@@ -49,6 +49,10 @@ public:
     bool Push(AVFrame* frame);
     // The next converted frame from "aout" into frame; false when none is ready.
     bool Pull(AVFrame* frame);
+    // Tells "ain" that no more frames come, so that the filters give up what they hold
+    // (the tempo filter keeps back up to a window of sound); Pull then takes it. The graph
+    // takes nothing more afterwards: it is built again for more.
+    bool PushEnd();
 
     void Free();
     bool Built() const { return graph_ != nullptr; }

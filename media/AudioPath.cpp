@@ -49,14 +49,26 @@ void AudioPath::Setup(const AVStream& stream, double tempo, double volume,
     clip_.Prepare(decoder_->sample_rate);
     StartTrace::Note("audio clip prepared");
 
-    AudioFormat output;
+    tempo_ = tempo;
+    volume_ = volume;
     graph_.Build(*decoder_, stream.time_base, tempo, volume, [&] {
-        output = AudioFormat::Choose(settings.device, settings.rate, settings.sample, settings.mono,
-                                     decoder_->ch_layout.nb_channels, decoder_->sample_rate);
-        return output;
+        output_ =
+            AudioFormat::Choose(settings.device, settings.rate, settings.sample, settings.mono,
+                                decoder_->ch_layout.nb_channels, decoder_->sample_rate);
+        return output_;
     });
     StartTrace::Note("audio graph built");
-    player_.Begin(output.device, output.format);
+    player_.Begin(output_.device, output_.format);
+}
+
+void AudioPath::SetTempo(double rate) {
+    graph_.SetTempo(rate);
+    tempo_ = rate;
+}
+
+void AudioPath::SetVolume(double volume) {
+    graph_.SetVolume(volume);
+    volume_ = volume;
 }
 
 bool AudioPath::Decode(const AVPacket& packet) {
@@ -87,6 +99,10 @@ void AudioPath::Deliver(int serial) {
     AVFrame* in = current_;
     current_ = nullptr;
     if (!graph_.Push(in)) return;
+    PullAll(serial);
+}
+
+void AudioPath::PullAll(int serial) {
     for (;;) {
         AVFrame* out = av_frame_alloc();
         if (!out) return;
@@ -97,6 +113,24 @@ void AudioPath::Deliver(int serial) {
         StartTrace::Note("first sound decoded");
         player_.Push(out, serial);
     }
+}
+
+void AudioPath::Finish(int serial) {
+    if (!decoder_ || !graph_.Built()) return;
+    // A decoder that keeps frames back gives them up for an empty packet.
+    if (avcodec_send_packet(decoder_, nullptr) >= 0) {
+        while (avcodec_receive_frame(decoder_, decoded_) >= 0) {
+            current_ = decoded_;
+            Deliver(serial);
+            av_frame_unref(decoded_);
+        }
+    }
+    avcodec_flush_buffers(decoder_);
+    current_ = nullptr;
+    if (graph_.PushEnd()) PullAll(serial);
+    // The ended graph takes no more sound: the next play from the start needs a new one.
+    const AVRational timeBase{timeBaseNum_, timeBaseDen_};
+    graph_.Build(*decoder_, timeBase, tempo_, volume_, [this] { return output_; });
 }
 
 void AudioPath::Flush() {

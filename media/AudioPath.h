@@ -1,4 +1,5 @@
 #pragma once
+#include "media/AudioFormat.h"
 #include "media/AudioGraph.h"
 
 #include <QString>
@@ -38,8 +39,12 @@ public:
     void Deliver(int serial);
     // After a seek: the decoder forgets what it held.
     void Flush();
-    void SetTempo(double rate) { graph_.SetTempo(rate); }
-    void SetVolume(double volume) { graph_.SetVolume(volume); }
+    // At the end of the item: what the decoder and the graph still hold is queued, tagged
+    // with serial, and both start afresh for whatever is played next. EX 644-659 when the
+    // graph cannot be built again.
+    void Finish(int serial);
+    void SetTempo(double rate);
+    void SetVolume(double volume);
     bool Ready() const { return decoder_ != nullptr && graph_.Built(); }
     // The stream's time base, numerator and denominator.
     int TimeBaseNum() const { return timeBaseNum_; }
@@ -47,6 +52,9 @@ public:
     void Free();
 
 private:
+    // Queues every frame the graph has ready.
+    void PullAll(int serial);
+
     AudioClip& clip_;
     Player& player_;
     AVCodecContext* decoder_ = nullptr;
@@ -57,4 +65,8 @@ private:
     AVFrame* current_ = nullptr; // what Deliver hands to the graph
     int timeBaseNum_ = 1;
     int timeBaseDen_ = 1;
+    // What the graph was built with, to build it again at the end of the item.
+    AudioFormat output_;
+    double tempo_ = 1.0;
+    double volume_ = 1.0;
 };

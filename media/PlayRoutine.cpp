@@ -326,6 +326,10 @@ void PlayRoutine::ApplyRequests() {
 }
 
 void PlayRoutine::EndOfMedia() {
+    // The last pictures, which the video decoder keeps back to reorder them, and the last
+    // sound, which the tempo filter keeps back as its window, are the item's too.
+    if (video_) video_->Finish(requests_.rate, serial_);
+    if (audio_ && soundFrom_ < 0) audio_->Finish(serial_);
     // What was decoded plays out before the item rewinds, to its last sample.
     player_.Drain();
     while (player_.HasFrames() && !Stopping()) {

@@ -24,6 +24,9 @@ bool IsPicture(const AVFrame* frame) {
 // that ends before the step came looks again this much later.
 constexpr std::chrono::microseconds kRecheck{1000};
 
+// The device buffer asked for.
+constexpr double kAskedSeconds = 0.1;
+
 // The output's error, underruns aside. A stream whose device went away reports no error
 // on every backend; it only stops taking bytes (a negative free count): that is the
 // device failing as a whole.
@@ -158,7 +161,8 @@ int Player::Count() const {
 
 void Player::SetPictureRate(double perSecond) {
     QMutexLocker locker(&mutex_);
-    const double fifth = std::isfinite(perSecond) ? std::ceil(perSecond / 5) : 0;
+    pictureRate_ = std::isfinite(perSecond) && perSecond > 0 ? perSecond : 0;
+    const double fifth = std::ceil(pictureRate_ / 5);
     pictureLimit_ = fifth > kPictureLimit ? int(qMin(fifth, double(kQueueLimit))) : kPictureLimit;
     spaceFree_.wakeOne();
 }
@@ -199,7 +203,7 @@ bool Player::OpenOutput() {
     StartTrace::Note("sound device opening");
     out_ = std::make_unique<QAudioOutput>(device_, format_);
     // A short device buffer lets a pause, seek or stop be heard at once.
-    out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10);
+    out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10); // kAskedSeconds
     sink_ = out_->start();
     if (!sink_ || Failing(*out_)) {
         const int error = sink_ ? Error(*out_) : int(QAudio::OpenError);
@@ -211,8 +215,15 @@ bool Player::OpenOutput() {
     period_ = qMax(out_->periodSize(), frameBytes_);
     fifo_.assign(size_t(2 * qMax(out_->bufferSize(), period_)), 0);
     filled_ = 0;
+    written_ = 0;
+    played_ = 0;
+    soundAtLastPicture_ = -1;
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
     StartTrace::Note("sound device open");
+    // The device decides its buffer; a shared-mode device may hold half a second.
+    asked_ = qint64(kAskedSeconds * 1e6 * bytesPerUs_);
+    longDevice_ = out_->bufferSize() > asked_ + frameBytes_;
+    wellFed_ = false;
     return true;
 }
 
@@ -229,6 +240,9 @@ bool Player::NextFrame(Queued& next) {
     // The rest of the sound is written once nothing is queued before it.
     if (queue_.empty() && running_ && !drain_) WaitOn(frameReady_);
     if (queue_.empty() || !running_) return false;
+    // Paused while it waited for a frame (as at the end of an item, which rewinds and
+    // decodes on): the frame waits for the resume.
+    if (!playing_ && !flushed_) return false;
     next = queue_.front();
     queue_.pop_front();
     if (IsPicture(next.frame)) --queuedPictures_;
@@ -261,11 +275,47 @@ void Player::Picture(const Queued& picture) {
         pictures_.Post(picture.frame);
         return;
     }
-    const qint64 buffered = qint64(out_->bufferSize() - out_->bytesFree()) + qint64(filled_);
-    const auto wait =
-        std::chrono::microseconds(qint64(double(qMax<qint64>(buffered, 0)) / bytesPerUs_));
-    due_.push_back({picture.frame, picture.serial, Clock::now() + wait});
+    const qint64 buffered = Buffered();
+    Clock::time_point at =
+        Clock::now() + std::chrono::microseconds(qint64(double(buffered) / bytesPerUs_));
+    // The pictures the decoder kept back to reorder them come at the item's end, after all
+    // its sound: with no sound between them they would fall due at once and only the last
+    // would be seen. Each gets its own turn, a picture's time after the one before.
+    const qint64 sound = written_ + qint64(filled_);
+    if (sound == soundAtLastPicture_) {
+        double perSecond;
+        {
+            QMutexLocker locker(&mutex_);
+            perSecond = pictureRate_;
+        }
+        if (perSecond > 0)
+            at = qMax(at, lastDue_ + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(1 / perSecond)));
+    }
+    soundAtLastPicture_ = sound;
+    lastDue_ = at;
+    due_.push_back({picture.frame, picture.serial, at});
     PostDue();
+}
+
+// The device's free space grows in steps as the sound server asks for more, and the
+// larger its buffer, the larger the steps: on a device that holds half a second, what it
+// reports lags what it played by up to a tenth of a second, and the pictures timed by it
+// would come in bursts (one shown, the next painted over it). Between its reports the
+// device plays on at its rate, so what it played is at least that much more than at the
+// last look: and never more than what it was given.
+qint64 Player::Buffered() {
+    const Clock::time_point now = Clock::now();
+    qint64 played = written_ - qMax<qint64>(out_->bufferSize() - out_->bytesFree(), 0);
+    if (played_ > 0) {
+        const double us = std::chrono::duration<double, std::micro>(now - playedAt_).count();
+        played = qMax(played, played_ + qint64(us * bytesPerUs_));
+    }
+    played_ = qBound<qint64>(0, played, written_);
+    playedAt_ = now;
+    const qint64 buffered = written_ - played_ + qint64(filled_);
+    wellFed_ = longDevice_ && buffered > asked_;
+    return buffered;
 }
 
 bool Player::Sound(AVFrame* frame) {
@@ -286,11 +336,12 @@ bool Player::Sound(AVFrame* frame) {
     size_t taken = 0;
     while (filled_ - taken >= size_t(period_) && running_) {
         if (!WaitForDevice(period_)) break;
-        sink_->write(fifo_.data() + taken, period_);
+        written_ += sink_->write(fifo_.data() + taken, period_);
         StartTrace::Note("first sound written");
         taken += size_t(period_);
     }
     if (Failing(*out_)) return false;
+    if (longDevice_) Buffered();
     if (taken > 0) {
         std::memmove(fifo_.data(), fifo_.data() + taken, filled_ - taken);
         filled_ -= taken;
@@ -301,7 +352,7 @@ bool Player::Sound(AVFrame* frame) {
 bool Player::WriteRest() {
     // A seek during the wait cancels the drain: the rest is the old place's sound.
     if (filled_ > 0 && running_ && WaitForDevice(int(filled_)) && drain_) {
-        sink_->write(fifo_.data(), qint64(filled_));
+        written_ += sink_->write(fifo_.data(), qint64(filled_));
         filled_ = 0;
     }
     {

@@ -86,6 +86,10 @@ public:
     void SetPictureRate(double perSecond);
     // Pictures among the queued frames (those waiting for their sound not counted).
     int Pictures() const;
+    // The device holds more sound than the 100 ms asked for (it gave a longer buffer, as a
+    // shared-mode device does): a short queue does not mean the sound is about to run dry.
+    // Always false on a device that holds what was asked.
+    bool WellFed() const { return wellFed_; }
     // Frames are queued, or sound waits to be drained, and the loop runs: what was decoded
     // will still play out.
     bool HasFrames() const;
@@ -130,6 +134,9 @@ private:
     bool WaitForDevice(int bytes);
     void PostDue();
     void DropDue();
+    // Bytes written that the device has not played yet, the FIFO's included; sets
+    // wellFed_.
+    qint64 Buffered();
     // While flushed: frees what is queued before the first new picture (old frames, and
     // the new place's sound that is not to be heard) and takes that picture once it has
     // come; null until then. mutex_ held.
@@ -157,6 +164,8 @@ private:
     // Pictures taken from the queue that wait for their sound to be heard; written by the
     // Player thread only, under mutex_.
     std::atomic<int> waiting_{0};
+    // WellFed: written by the Player thread only, as it writes sound and hands out pictures.
+    std::atomic<bool> wellFed_{false};
 
     // --- guarded by mutex_: the queue and its count of pictures; the three conditions are
     // waited on under it.
@@ -167,6 +176,7 @@ private:
     std::deque<Queued> queue_;
     int queuedPictures_ = 0; // frames in queue_ that are pictures
     int pictureLimit_ = kPictureLimit;
+    double pictureRate_ = 0; // the video's pictures a second (SetPictureRate)
 
     // --- Player thread only, for one run.
     std::unique_ptr<QAudioOutput> out_;
@@ -178,4 +188,13 @@ private:
     std::vector<char> fifo_;
     size_t filled_ = 0;
     std::deque<Due> due_;
+    qint64 written_ = 0; // bytes of the run written to the device
+    // What the device has played, as last estimated (Buffered): bytes, and when.
+    qint64 played_ = 0;
+    Clock::time_point playedAt_;
+    qint64 asked_ = 0;        // the device buffer asked for, bytes
+    bool longDevice_ = false; // the device gave more buffer than asked
+    // The sound written and buffered when the last picture was timed, and when it falls due.
+    qint64 soundAtLastPicture_ = -1;
+    Clock::time_point lastDue_;
 };

@@ -128,7 +128,28 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     if (avcodec_send_packet(decoder_, &packet) < 0) return;
     skipper_.Sent(packet);
     if (avcodec_receive_frame(decoder_, decoded_) < 0) return;
+    Picture(rate, serial);
+}
 
+void VideoPath::Finish(double rate, int serial) {
+    if (!Ready()) return;
+    if (avcodec_send_packet(decoder_, nullptr) >= 0) {
+        while (avcodec_receive_frame(decoder_, decoded_) >= 0)
+            Picture(rate, serial);
+    }
+    // A graph that was handed more pictures than it gave back gives up the rest.
+    for (;;) {
+        AVFrame* held = av_frame_alloc();
+        if (!held || !graph_.Pull(held)) {
+            av_frame_free(&held);
+            break;
+        }
+        player_.Push(held, serial);
+    }
+    avcodec_flush_buffers(decoder_);
+}
+
+void VideoPath::Picture(double rate, int serial) {
     const int64_t ts = decoded_->best_effort_timestamp != AV_NOPTS_VALUE
                            ? decoded_->best_effort_timestamp
                            : decoded_->pts;
@@ -141,7 +162,9 @@ void VideoPath::Packet(const AVPacket& packet, double rate, int serial) {
     }
 
     const double n = skipper_.Number(*decoded_);
-    if (!Keep(n, rate, player_.Flushed(), player_.Count())) {
+    // A device with a long buffer plays on for a while after the queue runs low.
+    const int queued = player_.WellFed() ? INT_MAX : player_.Count();
+    if (!Keep(n, rate, player_.Flushed(), queued)) {
         av_frame_unref(decoded_);
         return;
     }

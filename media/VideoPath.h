@@ -45,6 +45,10 @@ public:
     // picture is queued, tagged with serial (of the seek it was decoded after). Throws
     // EX 710-713.
     void Packet(const AVPacket& packet, double rate, int serial);
+    // At the end of the item: the pictures the decoder still holds (it keeps a few back to
+    // put them in display order) go the way of the others, and the decoder starts afresh.
+    // Throws EX 710-713.
+    void Finish(double rate, int serial);
     // After a seek: the decoder forgets what it held, and the count starts again.
     void Flush();
     // Pictures before ts (in the stream's time base) are decoded but not shown, up to the
@@ -70,6 +74,8 @@ private:
     // holds are queued first, so that none is lost on the way.
     void Rebuild(bool withOverlay, int serial);
     void BuildGraph(bool withOverlay);
+    // The picture the decoder gave (decoded_): dropped or finished and queued.
+    void Picture(double rate, int serial);
 
     Player& player_;
     AVCodecContext* decoder_ = nullptr;

@@ -446,8 +446,8 @@ private Q_SLOTS:
     }
 
     // What the audio graph makes of the item's packets (read by the engine's own reader,
-    // decoded here), with no device, interleaved; fed: how many frames of it come while
-    // the packets are fed, the sound the sink must hear.
+    // decoded here), with no device, interleaved, to the end of what the graph held; fed:
+    // how many frames of it come while the packets are fed (the rest the graph kept back).
     static QVector<qint16> GraphOutput(const MediaItem& item, double rate, int* fed) {
         QVector<qint16> out;
         QFile file(Rig::PathOf(item));
@@ -484,8 +484,11 @@ private Q_SLOTS:
                 }
                 av_packet_unref(packet);
             }
-            // What the graph still holds when the packets end may or may not be heard.
+            // What the decoder and the graph still hold when the packets end.
             *fed = out.size() / 2;
+            avcodec_send_packet(dec, nullptr);
+            while (avcodec_receive_frame(dec, frame) == 0 && graph.Push(frame))
+                av_frame_unref(frame);
             graph.Push(nullptr);
             while (graph.Pull(pulled)) {
                 const auto* p = reinterpret_cast<const qint16*>(pulled->data[0]);
@@ -502,7 +505,8 @@ private Q_SLOTS:
     }
 
     // Every sample the graph gives reaches the sink unchanged and in order, up to the
-    // item's last one: the Player neither drops, repeats, alters nor cuts short any sound.
+    // item's last one and what the tempo filter kept back of it: the Player neither drops,
+    // repeats, alters nor cuts short any sound.
     void everySampleArrives_data() {
         QTest::addColumn<double>("rate");
         QTest::newRow("1.0x") << 1.0;
@@ -524,7 +528,14 @@ private Q_SLOTS:
         decoder_->SetRate(rate);
         decoder_->Play(noise, PlaySetup::Read(noise));
         QVERIFY(Rig::WaitFor([&] { return events_->HasPlaying(-2, false); }, 60000));
-        QTest::qWait(1000); // the device buffer plays out
+        // The device plays out what it holds: a fifth of a second of quiet follows it.
+        const int fifth = Recording::kRate / 5;
+        QVERIFY(Rig::WaitFor(
+            [&] {
+                const QVector<float> s = rec_.Written(0);
+                return s.size() >= fifth && Measure(s, s.size() - fifth).seconds == 0;
+            },
+            20000));
         QVERIFY(rec_.Stop());
         const QVector<float> left = rec_.Channel(0), right = rec_.Channel(1);
         const int frames = want.size() / 2;
@@ -548,24 +559,29 @@ private Q_SLOTS:
             QVERIFY2(same(h, i) || (left[h] == 0 && right[h] == 0),
                      qPrintable(QString("sample %1 differs").arg(i)));
         }
-        // From there on every sample the graph gave is heard, in order, to the last one;
-        // the end of an item's sound may be followed by what the graph still held. A device
-        // that ran dry would put silence between them: counted, and told.
+        // From there on every sample the graph gave is heard, in order, to the last one the
+        // graph held. A device that ran dry would put silence between them: counted, and
+        // told.
         int h = at, gaps = 0;
-        for (int i = lead; i < fed; ++i, ++h) {
+        for (int i = lead; i < frames; ++i, ++h) {
             bool gap = false;
             while (h < left.size() && !same(h, i) && left[h] == 0 && right[h] == 0) {
                 ++h;
                 gap = true;
             }
             gaps += gap;
-            QVERIFY2(
-                h < left.size(),
-                qPrintable(QString("the recording ends before sample %1 of %2").arg(i).arg(fed)));
-            QVERIFY2(same(h, i), qPrintable(QString("sample %1 of %2 differs").arg(i).arg(fed)));
+            QVERIFY2(h < left.size(),
+                     qPrintable(QString("the recording ends before sample %1 of %2 (%3 held "
+                                        "back at the end)")
+                                    .arg(i)
+                                    .arg(frames)
+                                    .arg(frames - fed)));
+            QVERIFY2(same(h, i), qPrintable(QString("sample %1 of %2 differs (%3 held back at "
+                                                    "the end)")
+                                                .arg(i)
+                                                .arg(frames)
+                                                .arg(frames - fed)));
         }
-        for (int i = fed; i < frames && h < left.size() && same(h, i); ++i)
-            ++h;
         // Nothing else.
         while (h < left.size() && left[h] == 0 && right[h] == 0)
             ++h;

@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 extern "C" {
@@ -68,10 +69,11 @@ class TestVideoPlay : public QObject {
     std::unique_ptr<Config> config_;
     std::unique_ptr<Decoder> decoder_;
     std::unique_ptr<Events> events_;
-    MediaItem quad_;  // 1280x720, four colour quadrants, 4 s
-    MediaItem count_; // 320x180 counting pictures, 8 s
-    MediaItem sound_; // sound only, 3 s
-    MediaItem noisy_; // 640x360 test pattern under moving noise, 6 s
+    MediaItem quad_;      // 1280x720, four colour quadrants, 4 s
+    MediaItem count_;     // 320x180 counting pictures, 8 s
+    MediaItem sound_;     // sound only, 3 s
+    MediaItem noisy_;     // 640x360 test pattern under moving noise, 6 s
+    MediaItem reordered_; // 320x180 counting pictures, 4 s, with pictures decoded out of order
 
     // What the test sees of each picture it takes from the picture box.
     struct Painted {
@@ -133,8 +135,12 @@ private Q_SLOTS:
                            {"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000", "-t", "3",
                             "-c:a", "aac"},
                            true);
+        // B-pictures: the decoder keeps pictures back to put them in display order.
+        QStringList reordered = Rig::Clip(4, CountingFilter());
+        reordered[reordered.indexOf("-bf") + 1] = "3";
+        reordered_ = Rig::Make(5, reordered, false);
         QVERIFY(quad_.size[0] > 0 && count_.size[0] > 0 && sound_.size[0] > 0 &&
-                noisy_.size[0] > 0);
+                noisy_.size[0] > 0 && reordered_.size[0] > 0);
     }
 
     void init() {
@@ -252,6 +258,35 @@ private Q_SLOTS:
         }
         // The queue runs low only at the start: most of the 100 kept pictures show.
         QVERIFY2(numbers.size() >= 50, qPrintable(QString::number(numbers.size())));
+    }
+
+    // The item's last pictures are shown before it rewinds, also those the decoder kept
+    // back to reorder them: every picture of the last second that the rate keeps (at 1x
+    // all, to the last one, numbered 99; at 1.5x two in three, to number 98).
+    void lastPicturesShown_data() {
+        QTest::addColumn<double>("rate");
+        QTest::newRow("1.0x") << 1.0;
+        QTest::newRow("1.5x") << 1.5;
+    }
+    void lastPicturesShown() {
+        QFETCH(double, rate);
+        TakePaints();
+        decoder_->SetViewSize(320, 180);
+        decoder_->SetRate(rate);
+        QVERIFY(PlayUntil(reordered_, [&] {
+            return events_->HasPlaying(-2, false) && painted_.size() > 1 &&
+                   painted_.last().number == 0;
+        }));
+        QList<int> numbers;
+        for (const Painted& p : painted_)
+            numbers.append(p.number);
+        numbers.removeLast(); // the first picture again, paused at the start
+        QList<int> lastSecond, want;
+        for (int n : numbers)
+            if (n >= 75) lastSecond.append(n);
+        for (int n = 75; n < 100; ++n)
+            if (std::fmod(n + 1, rate) < 1) want.append(n);
+        QCOMPARE(lastSecond, want);
     }
 
     // Pictures go out one by one as their sound is heard, not in bursts that a surface
