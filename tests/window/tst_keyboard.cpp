@@ -44,6 +44,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -296,6 +297,61 @@ private Q_SLOTS:
         root.Course().Stop(PlaySession::Why::Close);
     }
 
+    // The menu key and Shift+F10 show a row's menu, whose entries the arrows reach; Escape
+    // closes it and leaves the keys on the row.
+    void menuKey_data() {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("card, menu key") << true << int(Qt::Key_Menu) << int(Qt::NoModifier) << 6;
+        QTest::newRow("card, Shift+F10") << true << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 6;
+        // The demo's files are whole: only "Delete File".
+        QTest::newRow("media row, menu key")
+            << false << int(Qt::Key_Menu) << int(Qt::NoModifier) << 1;
+        QTest::newRow("media row, Shift+F10")
+            << false << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 1;
+    }
+    void menuKey() {
+        QFETCH(bool, card);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, entries);
+        Root root;
+        Win& win = root.Window();
+        QVERIFY(Ready(win));
+        QWidget* row = win.Side()->Courses()->Cards().first();
+        if (!card) {
+            root.Course().Open(kLid, kCid);
+            QVERIFY(Rig::WaitFor([&] { return Open(root); }, 60000));
+            WContent* lesson = Row(win, kLesson);
+            lesson->Segment()->SetExpanded(true);
+            row = lesson;
+        }
+        QVERIFY(TabTo(row));
+        // The menu runs its own loop: it is looked at, and closed, from inside it.
+        int shown = -1;
+        bool reached = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            probe.stop();
+            shown = menu->actions().size();
+            QTest::keyClick(menu, Qt::Key_Down);
+            reached = menu->activeAction() != nullptr;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        probe.start(20);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(shown, entries);
+        QVERIFY(reached);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(Focus(), row);
+        root.Course().Stop(PlaySession::Why::Close);
+    }
+
     // Pictures to look at, when asked for with ORV_SHOT_DIR: the ring on a card, on an
     // outline row and on an exam option, in each language's interface.
     void looks_data() { LanguageShot::AddRows(); }
@@ -305,7 +361,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const LanguageShot shot(language);
         QVERIFY(shot.Loaded());
-        config_->ltr = language != QLatin1String("fa");
+        config_->ltr = language == QLatin1String("English");
         Root root;
         Win& win = root.Window();
         win.resize(1000, 640);
