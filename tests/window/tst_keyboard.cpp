@@ -134,6 +134,10 @@ private Q_SLOTS:
 
         // From the foot bar's play button Space plays on and Right goes ten seconds on.
         QVERIFY(TabTo(win.Main()->Foot()->PlayButton(), false));
+        // Idle seconds hide the bars, but not under the keys.
+        for (int i = 0; i < 4; ++i)
+            win.Main()->Activity(false);
+        QVERIFY(win.Main()->Foot()->isVisible() && win.Main()->Head()->isVisible());
         Key(Qt::Key_Space);
         QTRY_VERIFY(root.Session().Playing());
         QList<int> seeks;
