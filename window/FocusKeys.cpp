@@ -183,7 +183,7 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
         keys_ = true;
         // The bars show at any key, so Tab finds the header and the foot bar.
         win_->Main()->Activity(true);
-        if (focus) ring_->Follow(focus != win_ ? focus : nullptr);
+        if (focus) ring_->Follow(focus != win_ && !qobject_cast<MKeys*>(focus) ? focus : nullptr);
         return Key(focus ? focus : win_, static_cast<QKeyEvent*>(event));
     }
     case QEvent::MouseButtonPress: {
@@ -200,7 +200,8 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::MouseFocusReason) keys_ = false;
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) keys_ = true;
-        ring_->Follow(keys_ && widget != win_ ? widget : nullptr);
+        // The key help goes at the next key: it wears no ring.
+        ring_->Follow(keys_ && widget != win_ && !qobject_cast<MKeys*>(widget) ? widget : nullptr);
         // What the keys reach is seen: a list scrolls to it.
         if (keys_)
             for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
