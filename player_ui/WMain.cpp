@@ -13,7 +13,6 @@
 #include "player_ui/WHead.h"
 #include "player_ui/WLogo.h"
 
-#include <QApplication>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -246,8 +245,7 @@ void WMain::Activity(bool reset) {
         idle_ = 0;
     } else {
         // The bars stay while the keys are on one of their controls.
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus && (head_->isAncestorOf(focus) || foot_->isAncestorOf(focus))) return;
+        if (barsHeld_) return;
         ++idle_;
         if (idle_ != 3) return;
     }

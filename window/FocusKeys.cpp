@@ -80,6 +80,9 @@ QVector<QWidget*> Seen(QVector<QWidget*> widgets, const QWidget* window) {
 FocusKeys::FocusKeys(Win* win, QWidget* text)
     : QObject(win), win_(win), text_(text), ring_(new FocusRing(this)) {
     qApp->installEventFilter(this);
+    // The window itself has the keys until the learner moves them: on activation the
+    // toolkit would hand them to the first control, the header's pin.
+    win_->setFocus(Qt::OtherFocusReason);
     OpenCourse* course = win_->Open();
     // After the window's own answers to these, which build and enable what takes the focus.
     connect(course, &OpenCourse::Opened, this, &FocusKeys::EnterCourse);
@@ -191,6 +194,7 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
         if (widget && widget->window() == win_ && keys_) {
             keys_ = false;
             ring_->Follow(nullptr);
+            win_->Main()->HoldBars(false);
         }
         break;
     }
@@ -202,6 +206,9 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) keys_ = true;
         // The key help goes at the next key: it wears no ring.
         ring_->Follow(keys_ && widget != win_ && !qobject_cast<MKeys*>(widget) ? widget : nullptr);
+        WMain* main = win_->Main();
+        main->HoldBars(keys_ &&
+                       (main->Head()->isAncestorOf(widget) || main->Foot()->isAncestorOf(widget)));
         // What the keys reach is seen: a list scrolls to it.
         if (keys_)
             for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
