@@ -207,6 +207,9 @@ private Q_SLOTS:
             root.Course().Open(kLid, kCid);
             QVERIFY(Rig::WaitFor([&] { return Open(root); }, 60000));
         }
+        // At the start the window itself has the keys (Enter is still full screen), not the
+        // header's first button.
+        if (!course) QCOMPARE(Focus(), static_cast<QWidget*>(&win));
         win.setFocus(Qt::OtherFocusReason);
         QStringList forward;
         for (int i = 0; i < order.size(); ++i) {
