@@ -7,10 +7,13 @@
 #include "course/CourseHtml.h"
 #include "course/WCueHits.h"
 #include "course/WExam.h"
+#include "course/WSegHead.h"
 #include "course/WSegment.h"
 #include "course/WShare.h"
+#include "player_ui/RowKeys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@ WContent::WContent(const Outline::Item& item, WExam* prerequisite, WSegment* seg
                    QWidget* parent)
     : WSearch(parent), item_(item), prerequisite_(prerequisite), segment_(segment) {
     SetSearchTexts(item.name, item.desc);
+    RowKeys::Mark(this);
 }
 
 void WContent::Build() {
@@ -176,6 +180,20 @@ void WContent::mouseReleaseEvent(QMouseEvent* event) {
         Select();
     else if (event->button() != Qt::LeftButton)
         event->ignore(); // the window's: the mouse's side buttons step the play
+}
+
+void WContent::keyPressEvent(QKeyEvent* event) {
+    switch (RowKeys::Key(this, event)) {
+    case RowKeys::Ask::Activate:
+        Select();
+        break;
+    case RowKeys::Ask::Close:
+        // As in a tree: closing from a row goes up to its segment's heading.
+        if (segment_) segment_->Head()->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
 }
 
 bool WContent::Clicked(const QMouseEvent* event) {

@@ -93,6 +93,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     // A left click asks for the item.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Up and Down move between rows, Left goes to the segment's heading, Enter opens the item.
+    void keyPressEvent(QKeyEvent* event) override;
     // Whether a release completes a left click on the row, rather than ending a drag
     // that scrolled the outline.
     bool Clicked(const QMouseEvent* event);

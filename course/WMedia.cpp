@@ -4,10 +4,12 @@
 #include "app/WDialog.h"
 #include "course/WAction.h"
 #include "media/CacheName.h"
+#include "player_ui/RowKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -109,4 +111,13 @@ bool WMedia::event(QEvent* event) {
         }
     }
     return WContent::event(event);
+}
+
+void WMedia::keyPressEvent(QKeyEvent* event) {
+    if (RowKeys::MenuKey(event)) {
+        event->accept();
+        Menu(RowKeys::MenuPoint(this));
+        return;
+    }
+    WContent::keyPressEvent(event);
 }

@@ -39,6 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    // The menu key and Shift+F10 show the menu at the row.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ConfirmDelete();

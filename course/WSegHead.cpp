@@ -5,9 +5,11 @@
 #include "app/TitleMetrics.h"
 #include "course/CourseHtml.h"
 #include "course/WSegment.h"
+#include "player_ui/RowKeys.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -38,6 +40,7 @@ WSegHead::WSegHead(WSegment* segment, const QString& name) : QWidget(segment), s
     arrow_->setGraphicsEffect(effect_);
     row->addWidget(arrow_);
     ShowArrow(false);
+    RowKeys::Mark(this);
 }
 
 void WSegHead::ShowArrow(bool expanded) {
@@ -64,4 +67,24 @@ void WSegHead::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (click_.Release(this, event) && collapsible) segment_->SetExpanded(!segment_->expanded);
+}
+
+void WSegHead::keyPressEvent(QKeyEvent* event) {
+    const bool open = segment_->expanded;
+    switch (RowKeys::Key(this, event)) {
+    case RowKeys::Ask::Open:
+        if (open)
+            RowKeys::Move(this, 1);
+        else if (collapsible)
+            segment_->SetExpanded(true);
+        break;
+    case RowKeys::Ask::Close:
+        if (open && collapsible) segment_->SetExpanded(false);
+        break;
+    case RowKeys::Ask::Activate:
+        if (collapsible) segment_->SetExpanded(!open);
+        break;
+    default:
+        break;
+    }
 }

@@ -31,6 +31,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Right and Left open and close the segment as a click would, Enter flips it; Right on
+    // an open segment goes down to its first row.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     RowClick click_;

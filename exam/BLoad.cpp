@@ -3,10 +3,12 @@
 #include "overlays/WLoad.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 BLoad::BLoad(const QString& text, QWidget* parent) : QFrame(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 7);
     layout->setSpacing(6);
@@ -25,4 +27,17 @@ QString BLoad::Text() const {
 void BLoad::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
     if (!busy) Q_EMIT Clicked();
+}
+
+void BLoad::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (!busy && !event->isAutoRepeat()) Q_EMIT Clicked();
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }

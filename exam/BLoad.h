@@ -21,6 +21,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Enter press it as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* label_;

@@ -8,6 +8,8 @@
 #include "overlays/WLoad.h"
 #include "session/OpenCourse.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
@@ -246,6 +248,8 @@ void MExam::ClearAnswers() {
 }
 
 void MExam::Begin() {
+    // "Start Exam" goes away under the keys: they go on to the first question.
+    const bool keys = start_->hasFocus();
     ClearAnswers();
     course_->BeginAttempt(index_);
     questionsBlock_->setStyleSheet(QString());
@@ -262,6 +266,18 @@ void MExam::Begin() {
         clock_->raise();
         examClock_->Start();
     }
+    if (keys) FocusFirstOption();
+}
+
+void MExam::FocusFirstOption() {
+    if (questions_.isEmpty()) return;
+    WQuestion* first = questions_.first();
+    for (QAbstractButton* option : first->Group()->buttons())
+        if (first->PlaceOf(first->Group()->id(option)) == 0) {
+            option->setFocus(Qt::OtherFocusReason);
+            ensureWidgetVisible(option);
+            return;
+        }
 }
 
 void MExam::ExamTick(qint64 elapsed) {
@@ -280,6 +296,8 @@ void MExam::ExamTick(qint64 elapsed) {
 void MExam::Ending() {
     const Outline::Item* exam = Exam();
     if (!exam || course_->Attempt() != index_) return;
+    // "End Exam" goes away under the keys: they go on to "Start Exam" or the reviewed answers.
+    const bool keys = end_->hasFocus();
     examClock_->Stop();
     clock_->hide();
     questionsBlock_->hide();
@@ -323,6 +341,12 @@ void MExam::Ending() {
                              .arg(count));
         questionsBlock_->setStyleSheet(QStringLiteral("#answer {color: #098}"));
         questionsBlock_->show();
+    }
+    if (keys) {
+        if (start_->isVisibleTo(this))
+            start_->setFocus(Qt::OtherFocusReason);
+        else if (pass)
+            FocusFirstOption();
     }
 }
 

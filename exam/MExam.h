@@ -57,6 +57,8 @@ private:
     void Wait(qint64 seconds);
     void WaitTick(qint64 elapsed);
     void ClearAnswers();
+    // Gives the keys to the first question's first option as shown.
+    void FocusFirstOption();
     // The exam shown; null when none, or when its course has gone.
     const Outline::Item* Exam() const;
 

@@ -9,6 +9,7 @@
 #include "course/CourseJson.h"
 #include "course/WAction.h"
 #include "course/WShare.h"
+#include "player_ui/RowKeys.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -41,6 +43,7 @@ WCourse::WCourse(const CourseLibrary::Row& row, QWidget* parent)
     setObjectName(QStringLiteral("course"));
     // A long touch stands in for the right click on touch screens.
     grabGesture(Qt::TapAndHoldGesture);
+    RowKeys::Mark(this);
 
     const QJsonObject info = CourseJson::Info(row.info);
     const QString name = CourseJson::Text(info.value(QLatin1String("name")));
@@ -271,5 +274,19 @@ bool WCourse::event(QEvent* event) {
     }
     default:
         return QWidget::event(event);
+    }
+}
+
+void WCourse::keyPressEvent(QKeyEvent* event) {
+    if (!isEnabled()) return;
+    switch (RowKeys::Key(this, event)) {
+    case RowKeys::Ask::Activate:
+        Q_EMIT OpenAsked(lid_, cid_);
+        break;
+    case RowKeys::Ask::Menu:
+        Menu(RowKeys::MenuPoint(this));
+        break;
+    default:
+        break;
     }
 }

@@ -70,6 +70,9 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    // Up and Down move between cards, Enter opens the course, the menu key or Shift+F10
+    // shows the menu.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowStorage();

@@ -7,7 +7,8 @@
 BButton::BButton(const QString& icon, const QString& tip, int iconSize, int width, int height,
                  int padding, QWidget* parent)
     : QPushButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: a click leaves the focus where the keys had it.
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(tip);
     setFixedSize(width, height ? height : width);
     SetIcon(icon);

@@ -2,8 +2,8 @@
 #include <QPushButton>
 #include <QString>
 
-// The flat icon button of every player control: an SVG icon from ":/img/", no focus, a
-// pointing hand and a fixed size.
+// The flat icon button of every player control: an SVG icon from ":/img/", focus by Tab
+// only, a pointing hand and a fixed size.
 class BButton final : public QPushButton {
     Q_OBJECT
 public:

@@ -244,6 +244,8 @@ void WMain::Activity(bool reset) {
     if (reset) {
         idle_ = 0;
     } else {
+        // The bars stay while the keys are on one of their controls.
+        if (barsHeld_) return;
         ++idle_;
         if (idle_ != 3) return;
     }

@@ -72,6 +72,8 @@ public:
     void SetVertical(bool vertical);
     // reset: the learner did something (true) or a second passed idle (false).
     void Activity(bool reset);
+    // The keys are on a control of the bars (on): idle seconds leave the bars alone.
+    void HoldBars(bool on) { barsHeld_ = on; }
 
     WHead* Head() const { return head_; }
     WFoot* Foot() const { return foot_; }
@@ -111,6 +113,7 @@ private:
     bool sidebarOpen_ = true;
     bool mediaActive_ = false;
     int idle_ = 0;
+    bool barsHeld_ = false;
     View view_ = View::Logo;
     int notice_ = 0;
     bool noticeLasting_ = false;

@@ -28,6 +28,7 @@
 #include "session/OpenCourse.h"
 #include "session/PlaySession.h"
 #include "window/CaptionView.h"
+#include "window/FocusKeys.h"
 #include "window/NotesView.h"
 #include "window/SessionView.h"
 #include "window/WSide.h"
@@ -104,6 +105,7 @@ Win::Win(OpenCourse* course, DownloadQueue* queue)
     notes_ = new NotesView(this, side_->Notes());
     keys_ = new MKeys(main_);
     captions_ = new CaptionView(this);
+    focusKeys_ = new FocusKeys(this, text_);
 
     Config& config = *Config::Get();
     WFoot* foot = main_->Foot();

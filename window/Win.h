@@ -5,6 +5,7 @@
 
 class CaptionView;
 class DownloadQueue;
+class FocusKeys;
 class MExam;
 class MImage;
 class MText;
@@ -58,6 +59,7 @@ public:
     NotesView* Notes() const { return notes_; }
     MKeys* Keys() const { return keys_; }
     CaptionView* Captions() const { return captions_; }
+    FocusKeys* Keyboard() const { return focusKeys_; }
 
 Q_SIGNALS:
     // The learner closed the window; the program's objects shut down after it.
@@ -99,4 +101,5 @@ private:
     NotesView* notes_ = nullptr;
     MKeys* keys_ = nullptr;
     CaptionView* captions_ = nullptr;
+    FocusKeys* focusKeys_ = nullptr;
 };

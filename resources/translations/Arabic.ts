@@ -748,6 +748,50 @@
         <source>Go to that moment</source>
         <translation>الانتقال إلى تلك اللحظة</translation>
     </message>
+    <message>
+        <source>Close what is open, or leave full screen</source>
+        <translation>إغلاق ما هو مفتوح، أو الخروج من ملء الشاشة</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Next or previous control</source>
+        <translation>عنصر التحكم التالي أو السابق</translation>
+    </message>
+    <message>
+        <source>Up / Down in a list</source>
+        <translation>أعلى / أسفل في القائمة</translation>
+    </message>
+    <message>
+        <source>Row above or below</source>
+        <translation>الصف الأعلى أو الأسفل</translation>
+    </message>
+    <message>
+        <source>Right / Left in a list</source>
+        <translation>يمين / يسار في القائمة</translation>
+    </message>
+    <message>
+        <source>Open or close a segment</source>
+        <translation>فتح القسم أو إغلاقه</translation>
+    </message>
+    <message>
+        <source>Enter on a row or button</source>
+        <translation>Enter على صف أو زر</translation>
+    </message>
+    <message>
+        <source>Open the row, press the button</source>
+        <translation>فتح الصف، ضغط الزر</translation>
+    </message>
+    <message>
+        <source>Menu key / Shift+F10</source>
+        <translation>مفتاح القائمة / Shift+F10</translation>
+    </message>
+    <message>
+        <source>The row&apos;s menu</source>
+        <translation>قائمة الصف</translation>
+    </message>
 </context>
 <context>
     <name>WCaption</name>

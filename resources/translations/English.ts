@@ -755,6 +755,50 @@
         <source>Go to that moment</source>
         <translation>Go to that moment</translation>
     </message>
+    <message>
+        <source>Close what is open, or leave full screen</source>
+        <translation>Close what is open, or leave full screen</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Next or previous control</source>
+        <translation>Next or previous control</translation>
+    </message>
+    <message>
+        <source>Up / Down in a list</source>
+        <translation>Up / Down in a list</translation>
+    </message>
+    <message>
+        <source>Row above or below</source>
+        <translation>Row above or below</translation>
+    </message>
+    <message>
+        <source>Right / Left in a list</source>
+        <translation>Right / Left in a list</translation>
+    </message>
+    <message>
+        <source>Open or close a segment</source>
+        <translation>Open or close a segment</translation>
+    </message>
+    <message>
+        <source>Enter on a row or button</source>
+        <translation>Enter on a row or button</translation>
+    </message>
+    <message>
+        <source>Open the row, press the button</source>
+        <translation>Open the row, press the button</translation>
+    </message>
+    <message>
+        <source>Menu key / Shift+F10</source>
+        <translation>Menu key / Shift+F10</translation>
+    </message>
+    <message>
+        <source>The row&apos;s menu</source>
+        <translation>The row&apos;s menu</translation>
+    </message>
 </context>
 <context>
     <name>WCaption</name>

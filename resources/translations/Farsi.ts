@@ -755,6 +755,50 @@
         <source>Go to that moment</source>
         <translation>رفتن به همان لحظه</translation>
     </message>
+    <message>
+        <source>Close what is open, or leave full screen</source>
+        <translation>بستن آنچه باز است، یا خروج از تمام‌صفحه</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Next or previous control</source>
+        <translation>کنترل بعدی یا قبلی</translation>
+    </message>
+    <message>
+        <source>Up / Down in a list</source>
+        <translation>بالا / پایین در فهرست</translation>
+    </message>
+    <message>
+        <source>Row above or below</source>
+        <translation>ردیف بالاتر یا پایین‌تر</translation>
+    </message>
+    <message>
+        <source>Right / Left in a list</source>
+        <translation>راست / چپ در فهرست</translation>
+    </message>
+    <message>
+        <source>Open or close a segment</source>
+        <translation>باز یا بسته کردن بخش</translation>
+    </message>
+    <message>
+        <source>Enter on a row or button</source>
+        <translation>Enter روی ردیف یا دکمه</translation>
+    </message>
+    <message>
+        <source>Open the row, press the button</source>
+        <translation>باز کردن ردیف، زدن دکمه</translation>
+    </message>
+    <message>
+        <source>Menu key / Shift+F10</source>
+        <translation>کلید منو / Shift+F10</translation>
+    </message>
+    <message>
+        <source>The row&apos;s menu</source>
+        <translation>منوی ردیف</translation>
+    </message>
 </context>
 <context>
     <name>WCaption</name>

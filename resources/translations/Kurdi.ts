@@ -755,6 +755,50 @@
         <source>Go to that moment</source>
         <translation>چوون بۆ ئەو ساتە</translation>
     </message>
+    <message>
+        <source>Close what is open, or leave full screen</source>
+        <translation>داخستنی ئەوەی کراوەیە، یان دەرچوون لە پڕشاشە</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Next or previous control</source>
+        <translation>کۆنترۆڵی دواتر یان پێشوو</translation>
+    </message>
+    <message>
+        <source>Up / Down in a list</source>
+        <translation>سەرەوە / خوارەوە لە لیستدا</translation>
+    </message>
+    <message>
+        <source>Row above or below</source>
+        <translation>ڕیزی سەرەوە یان خوارەوە</translation>
+    </message>
+    <message>
+        <source>Right / Left in a list</source>
+        <translation>ڕاست / چەپ لە لیستدا</translation>
+    </message>
+    <message>
+        <source>Open or close a segment</source>
+        <translation>کردنەوە یان داخستنی بەش</translation>
+    </message>
+    <message>
+        <source>Enter on a row or button</source>
+        <translation>Enter لەسەر ڕیز یان دوگمە</translation>
+    </message>
+    <message>
+        <source>Open the row, press the button</source>
+        <translation>کردنەوەی ڕیز، لێدانی دوگمە</translation>
+    </message>
+    <message>
+        <source>Menu key / Shift+F10</source>
+        <translation>کلیلی مێنیو / Shift+F10</translation>
+    </message>
+    <message>
+        <source>The row&apos;s menu</source>
+        <translation>مێنیوی ڕیز</translation>
+    </message>
 </context>
 <context>
     <name>WCaption</name>
