@@ -2,8 +2,10 @@
 
 #include "course/Outline.h"
 #include "course/WContent.h"
+#include "player_ui/RowKeys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <climits>
@@ -13,6 +15,7 @@ WCueLine::WCueLine(qint64 start, const QString& text, QWidget* parent)
       text_(new QLabel(this)) {
     setObjectName(QStringLiteral("cue"));
     setCursor(Qt::PointingHandCursor);
+    RowKeys::Mark(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(6);
@@ -59,4 +62,8 @@ void WCueLine::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT Asked(start_);
     else if (event->button() != Qt::LeftButton)
         event->ignore(); // the window's: the mouse's side buttons step the play
+}
+
+void WCueLine::keyPressEvent(QKeyEvent* event) {
+    if (RowKeys::Key(this, event) == RowKeys::Ask::Activate) Q_EMIT Asked(start_);
 }

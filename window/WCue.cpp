@@ -2,14 +2,17 @@
 
 #include "BuildProfile.h"
 #include "course/WCueLine.h"
+#include "player_ui/RowKeys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
 WCue::WCue(int index, qint64 start, const QString& text, bool rightToLeft, QWidget* parent)
     : QWidget(parent), index_(index) {
     setCursor(Qt::PointingHandCursor);
+    RowKeys::Mark(this);
     // The row's colour fills it when it is the current cue.
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
@@ -58,4 +61,8 @@ void WCue::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void WCue::keyPressEvent(QKeyEvent* event) {
+    if (RowKeys::Key(this, event) == RowKeys::Ask::Activate) Q_EMIT Clicked(index_);
 }

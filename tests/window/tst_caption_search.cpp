@@ -196,6 +196,19 @@ private Q_SLOTS:
         QCOMPARE(seeks.first(), 3);
         QCOMPARE(root.Course().Current(), 0);
         QVERIFY(root.Session().Playing());
+        // By the keys: Down goes from the item's row to its lines, and Enter plays one.
+        win.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(win.isActiveWindow(), 30000);
+        const auto lines = Row(win, 0)->CueHits()->Lines();
+        Row(win, 0)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Row(win, 0), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), lines.at(0));
+        QTest::keyClick(lines.at(0), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), lines.at(1));
+        seeks.clear();
+        QTest::keyClick(lines.at(1), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!seeks.isEmpty(), 30000);
+        QCOMPARE(seeks.first(), 17);
 
         // Closing the search takes the lines away with the filter.
         QTest::mouseClick(screen->CloseButton(), Qt::LeftButton);

@@ -359,6 +359,21 @@ private Q_SLOTS:
         QVERIFY(target->IsCurrent());
         const QRect inView(target->mapTo(pane->Scroll()->viewport(), QPoint(0, 0)), target->size());
         QVERIFY(pane->Scroll()->viewport()->rect().contains(inView));
+        // By the keys: Down steps to the next cue and Enter plays from it (cue 11 at 5.5 s).
+        // Paused first, so the lesson cannot reach its end and start again meanwhile.
+        root.Session().SetPlaying(0);
+        win.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(win.isActiveWindow(), 30000);
+        WCue* from = pane->Rows()[10];
+        QWidget* next = pane->Rows()[11];
+        from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(from, Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+        afterSeek.clear();
+        QTest::keyClick(next, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!afterSeek.isEmpty(), 30000);
+        QVERIFY2(afterSeek.first() == 4 || afterSeek.first() == 5,
+                 qPrintable(QString::number(afterSeek.first())));
 
         // The back button returns to the course.
         pane->BackButton()->click();
