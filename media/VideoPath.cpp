@@ -103,6 +103,11 @@ void VideoPath::BuildGraph(bool withOverlay) {
 }
 
 void VideoPath::Rebuild(bool withOverlay, int serial) {
+    PushHeld(serial);
+    BuildGraph(withOverlay);
+}
+
+void VideoPath::PushHeld(int serial) {
     for (;;) {
         AVFrame* held = av_frame_alloc();
         if (!held || !graph_.Pull(held)) {
@@ -111,7 +116,6 @@ void VideoPath::Rebuild(bool withOverlay, int serial) {
         }
         player_.Push(held, serial);
     }
-    BuildGraph(withOverlay);
 }
 
 void VideoPath::Resize(int width, int height) {
@@ -138,14 +142,7 @@ void VideoPath::Finish(double rate, int serial) {
             Picture(rate, serial);
     }
     // A graph that was handed more pictures than it gave back gives up the rest.
-    for (;;) {
-        AVFrame* held = av_frame_alloc();
-        if (!held || !graph_.Pull(held)) {
-            av_frame_free(&held);
-            break;
-        }
-        player_.Push(held, serial);
-    }
+    PushHeld(serial);
     avcodec_flush_buffers(decoder_);
 }
 

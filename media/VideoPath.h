@@ -73,6 +73,8 @@ private:
     // Builds the graph again with or without the overlay; the pictures the old graph still
     // holds are queued first, so that none is lost on the way.
     void Rebuild(bool withOverlay, int serial);
+    // Hands the pictures the graph still holds to the Player.
+    void PushHeld(int serial);
     void BuildGraph(bool withOverlay);
     // The picture the decoder gave (decoded_): dropped or finished and queued.
     void Picture(double rate, int serial);
