@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -35,12 +36,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&win));
         QVERIFY(win.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!win.parentWidget());
-        QCOMPARE(win.size(), QSize(900, 600));
+        // 900 x 600 where the screen has room; the offscreen test screen is 800 x 600.
+        QCOMPARE(win.size(), QSize(900, 600).boundedTo(win.screen()->availableGeometry().size()));
         QCOMPARE(win.minimumSize(), QSize(352, 198));
         QCOMPARE(win.layoutDirection(), Qt::LeftToRight);
         const QImage image = win.grab().toImage();
-        QCOMPARE(image.pixelColor(450, 300), QColor(0, 0, 0));
-        QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 0)); // no border
+        QCOMPARE(image.pixelColor(20, 300), QColor(0, 0, 0)); // the video area, beside its logo
+        QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 0));     // no border
     }
 
     void closingQuitsTheEventLoop() {
