@@ -42,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(win.layoutDirection(), Qt::LeftToRight);
         const QImage image = win.grab().toImage();
         QCOMPARE(image.pixelColor(20, 300), QColor(0, 0, 0)); // the video area, beside its logo
-        QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 0));     // no border
+        QCOMPARE(image.pixelColor(0, 0), QColor(0, 0, 0));    // no border
     }
 
     void closingQuitsTheEventLoop() {
