@@ -43,7 +43,9 @@ fi
 # The programs the selected tests run: every test command names its program after `--`
 # (tests/run-with.sh ... -- <program>); one built here is the target of that name, and
 # the others (a script test's interpreter) need no build.
-select=(-L "$labels")
+# The installed files' check (icons, manual pages, desktop entry) runs no thread of ours,
+# and its files are made by the packaging build, not by the tests' targets.
+select=(-L "$labels" -E '^desktop_files$')
 [[ -n "$only" ]] && select+=(-R "$only")
 mapfile -t targets < <(ctest --test-dir "$dir" -N "${select[@]}" --show-only=json-v1 | python3 -c '
 import json, os, sys
