@@ -24,8 +24,8 @@ bool IsPicture(const AVFrame* frame) {
 // that ends before the step came looks again this much later.
 constexpr std::chrono::microseconds kRecheck{1000};
 
-// The device buffer asked for.
-constexpr double kAskedSeconds = 0.1;
+// The device buffer asked for: a tenth of a second.
+constexpr int kAskedPerSecond = 10;
 
 // The output's error, underruns aside. A stream whose device went away reports no error
 // on every backend; it only stops taking bytes (a negative free count): that is the
@@ -203,7 +203,8 @@ bool Player::OpenOutput() {
     StartTrace::Note("sound device opening");
     out_ = std::make_unique<QAudioOutput>(device_, format_);
     // A short device buffer lets a pause, seek or stop be heard at once.
-    out_->setBufferSize(format_.sampleRate() * frameBytes_ / 10); // kAskedSeconds
+    asked_ = qint64(format_.sampleRate()) * frameBytes_ / kAskedPerSecond;
+    out_->setBufferSize(int(asked_));
     sink_ = out_->start();
     if (!sink_ || Failing(*out_)) {
         const int error = sink_ ? Error(*out_) : int(QAudio::OpenError);
@@ -221,7 +222,6 @@ bool Player::OpenOutput() {
     bytesPerUs_ = format_.sampleRate() * double(frameBytes_) / 1e6;
     StartTrace::Note("sound device open");
     // The device decides its buffer; a shared-mode device may hold half a second.
-    asked_ = qint64(kAskedSeconds * 1e6 * bytesPerUs_);
     longDevice_ = out_->bufferSize() > asked_ + frameBytes_;
     wellFed_ = false;
     return true;
