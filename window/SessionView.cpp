@@ -123,8 +123,8 @@ void SessionView::WireCourse() {
         if (index >= 0 && index < rows.size()) rows[index]->SetCurrent(true);
     });
     connect(course_, &OpenCourse::Progressed, this, &SessionView::ShowShare);
-    // A pass opens the items behind the exam.
-    connect(course_, &OpenCourse::Passed, this, &SessionView::ShowProgress);
+    // A pass opens the items behind the exam (the exam's own share follows as Progressed).
+    connect(course_, &OpenCourse::Passed, this, &SessionView::ShowClosed);
     connect(course_, &OpenCourse::Refused, this,
             [this](int type) { main_->ShowError(type, 0, QString()); });
     connect(course_, &OpenCourse::MediaWanted, this, [this] { main_->Loading(0, QString()); });
@@ -148,6 +148,12 @@ void SessionView::ShowProgress() {
     const int count = course_->Model().items.size();
     for (int i = 0; i < count; ++i)
         ShowShare(i);
+}
+
+void SessionView::ShowClosed() {
+    const QVector<WContent*>& rows = side_->Course()->Rows();
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i]->SetClosed(course_->Closed(i));
 }
 
 void SessionView::ShowShare(int index) {

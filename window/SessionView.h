@@ -26,6 +26,8 @@ private:
     // Every row's share and every segment's count of the open course.
     void ShowProgress();
     void ShowShare(int index);
+    // What a screen reader says of each row's lock, read again after a pass.
+    void ShowClosed();
 
     Win* const win_;
     OpenCourse* const course_;
